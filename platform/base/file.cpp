@@ -1,0 +1,254 @@
+#include "platform/base/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <limits>
+
+#include "platform/base/device_path.h"
+#include "platform/base/last_error.h"
+
+namespace {
+
+int host_flags(UINT open_flags) {
+    int flags = O_CLOEXEC;
+    switch (open_flags & 0x3) {
+        case CFile::modeWrite:
+            flags |= O_WRONLY;
+            break;
+        case CFile::modeReadWrite:
+            flags |= O_RDWR;
+            break;
+        default:
+            flags |= O_RDONLY;
+            break;
+    }
+    if ((open_flags & CFile::modeCreate) != 0) {
+        flags |= O_CREAT;
+        if ((open_flags & CFile::modeNoTruncate) == 0) {
+            flags |= O_TRUNC;
+        }
+    }
+    return flags;
+}
+
+// The file exception cause for a host error. A name that is missing is "not found" when its
+// folder exists and a bad path when the folder does not.
+int cause_from_errno(int host_errno, const std::filesystem::path& host_path) {
+    switch (host_errno) {
+        case ENOENT: {
+            std::error_code error;
+            const auto folder = host_path.parent_path();
+            const bool folder_exists =
+                folder.empty() || std::filesystem::is_directory(folder, error);
+            return folder_exists ? CFileException::fileNotFound : CFileException::badPath;
+        }
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return CFileException::badPath;
+        case EMFILE:
+        case ENFILE:
+            return CFileException::tooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+            return CFileException::accessDenied;
+        case ETXTBSY:
+        case EBUSY:
+            return CFileException::sharingViolation;
+        case EBADF:
+            return CFileException::invalidFile;
+        case ENOSPC:
+        case EDQUOT:
+            return CFileException::diskFull;
+        case EIO:
+            return CFileException::hardIO;
+        case EINVAL:
+        case EOVERFLOW:
+            return CFileException::badSeek;
+        default:
+            return CFileException::genericException;
+    }
+}
+
+}  // namespace
+
+CFile::CFile() = default;
+
+CFile::CFile(LPCTSTR file_name, UINT open_flags) {
+    CFileException error;
+    if (!Open(file_name, open_flags, &error)) {
+        throw error;
+    }
+}
+
+CFile::~CFile() {
+    if (m_hFile != hFileNull && m_bCloseOnDelete) {
+        Abort();
+    }
+}
+
+BOOL CFile::Open(LPCTSTR file_name, UINT open_flags, CFileException* error) {
+    const auto fail = [&](int cause, DWORD os_error) {
+        SetLastError(os_error);
+        if (error != nullptr) {
+            *error = CFileException(cause, static_cast<LONG>(os_error), file_name);
+        }
+        return FALSE;
+    };
+    if (m_hFile != hFileNull) {
+        Abort();
+    }
+    m_strFileName = file_name;
+    if (file_name == nullptr || file_name[0] == 0) {
+        return fail(CFileException::fileNotFound, ERROR_FILE_NOT_FOUND);
+    }
+    const std::filesystem::path host_path = plat::host_path_from_device(file_name);
+    int fd = -1;
+    do {
+        fd = ::open(host_path.c_str(), host_flags(open_flags), 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int host_errno = errno;
+        return fail(cause_from_errno(host_errno, host_path), plat::error_from_errno(host_errno));
+    }
+    // The host opens folders for reading; the device does not open them as files at all.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return fail(CFileException::accessDenied, ERROR_ACCESS_DENIED);
+    }
+    m_hFile = fd;
+    m_bCloseOnDelete = TRUE;
+    return TRUE;
+}
+
+UINT CFile::Read(void* buffer, UINT count) {
+    if (m_hFile == hFileNull) {
+        ThrowLastError(EBADF);
+    }
+    if (count == 0) {
+        return 0;
+    }
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    UINT total = 0;
+    // A short read from the host does not mean the end of the file; only 0 does.
+    while (total < count) {
+        const ssize_t got = ::read(m_hFile, bytes + total, count - total);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowLastError(errno == EISDIR ? EACCES : errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        total += static_cast<UINT>(got);
+    }
+    return total;
+}
+
+void CFile::Write(const void* buffer, UINT count) {
+    if (m_hFile == hFileNull) {
+        ThrowLastError(EBADF);
+    }
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    UINT total = 0;
+    while (total < count) {
+        const ssize_t put = ::write(m_hFile, bytes + total, count - total);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ThrowLastError(errno);
+        }
+        if (put == 0) {
+            ThrowLastError(ENOSPC);
+        }
+        total += static_cast<UINT>(put);
+    }
+}
+
+std::uint64_t CFile::GetLength64() const {
+    if (m_hFile == hFileNull) {
+        ThrowLastError(EBADF);
+    }
+    struct stat info {};
+    if (::fstat(m_hFile, &info) != 0) {
+        ThrowLastError(errno);
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+DWORD CFile::GetLength() const {
+    return static_cast<DWORD>(GetLength64() & 0xFFFFFFFFu);
+}
+
+LONG CFile::Seek(LONG offset, UINT from) {
+    if (m_hFile == hFileNull) {
+        ThrowLastError(EBADF);
+    }
+    int whence = SEEK_SET;
+    if (from == current) {
+        whence = SEEK_CUR;
+    } else if (from == end) {
+        whence = SEEK_END;
+    } else if (from != begin) {
+        ThrowLastError(EINVAL);
+    }
+    const off_t position = ::lseek(m_hFile, offset, whence);
+    if (position < 0) {
+        ThrowLastError(errno);
+    }
+    if (position > std::numeric_limits<LONG>::max()) {
+        ThrowLastError(EOVERFLOW);
+    }
+    return static_cast<LONG>(position);
+}
+
+DWORD CFile::GetPosition() const {
+    if (m_hFile == hFileNull) {
+        ThrowLastError(EBADF);
+    }
+    const off_t position = ::lseek(m_hFile, 0, SEEK_CUR);
+    if (position < 0) {
+        ThrowLastError(errno);
+    }
+    return static_cast<DWORD>(position);
+}
+
+void CFile::Close() {
+    if (m_hFile == hFileNull) {
+        return;
+    }
+    const int fd = m_hFile;
+    m_hFile = hFileNull;
+    m_bCloseOnDelete = FALSE;
+    if (::close(fd) != 0 && errno != EINTR) {
+        ThrowLastError(errno);
+    }
+}
+
+void CFile::Abort() {
+    if (m_hFile != hFileNull) {
+        ::close(m_hFile);
+        m_hFile = hFileNull;
+    }
+    m_bCloseOnDelete = FALSE;
+}
+
+void CFile::ThrowLastError(int host_errno) const {
+    const DWORD os_error = plat::error_from_errno(host_errno);
+    SetLastError(os_error);
+    int cause = cause_from_errno(host_errno, {});
+    if (host_errno == EINVAL || host_errno == EOVERFLOW) {
+        cause = CFileException::badSeek;
+    }
+    throw CFileException(cause, static_cast<LONG>(os_error), m_strFileName);
+}
