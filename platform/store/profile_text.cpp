@@ -1,0 +1,347 @@
+// The store file is UTF-8 text made of lines, each ended by LF (CR LF is accepted too):
+//
+//   # a comment (also "; a comment"); blank lines are ignored
+//   [Section Name]
+//   Entry Name=value
+//
+// A UTF-8 byte order mark at the start is skipped. Blanks (spaces and tabs) around a section
+// name, an entry name and a value are not part of them. Names and values are written bare or
+// quoted:
+//
+//   bare     the text up to the end of the line (a value), the first unescaped "=" (an entry
+//            name) or the first unescaped "]" (a section name), without surrounding blanks;
+//   quoted   "text" in double quotes, taken whole; only blanks may follow the closing quote
+//            (before the "=", the "]" or the end of the line). The writer quotes exactly the
+//            names and values that begin or end with a space.
+//
+// Inside both forms a backslash starts an escape:
+//
+//   \\  backslash         \n  line feed          \r  carriage return     \t  tab
+//   \"  double quote      \=  equals sign        \[  \]  brackets        \#  \;  comment signs
+//   \uXXXX  the 16-bit code unit with these four hexadecimal digits (any case)
+//
+// The writer escapes backslashes; line feeds, carriage returns and tabs; other control
+// characters (U+0000-U+001F, U+007F-U+009F), the line and paragraph separators U+2028 and
+// U+2029, U+FEFF and lone surrogate halves as \uXXXX; "=" in bare entry names and "]" in bare
+// section names; a double quote that begins a bare name or value, or that stands in a quoted
+// one; and "[", "#" or ";" at the start of a bare entry name, so the line is not read as a
+// section or a comment. Everything else is written as its UTF-8 form.
+//
+// Damage never stops the reading: an unknown escape is kept as written, a broken byte becomes
+// U+FFFD, a line that cannot be understood is skipped, and each is reported.
+
+#include "platform/store/profile_text.h"
+
+#include <optional>
+
+#include "platform/store/private/utf8.h"
+
+namespace plat::store {
+namespace {
+
+bool is_blank(char16_t c) {
+    return c == u' ' || c == u'\t';
+}
+
+int hex_value(char16_t c) {
+    if (c >= u'0' && c <= u'9') {
+        return c - u'0';
+    }
+    if (c >= u'a' && c <= u'f') {
+        return c - u'a' + 10;
+    }
+    if (c >= u'A' && c <= u'F') {
+        return c - u'A' + 10;
+    }
+    return -1;
+}
+
+// Reads the tokens of one line; damage found on the way goes to the shared list.
+class LineReader {
+public:
+    LineReader(std::u16string_view line, std::size_t line_number, std::vector<Damage>& damage)
+        : line_(line), line_number_(line_number), damage_(damage) {}
+
+    void skip_blanks() {
+        while (pos_ < line_.size() && is_blank(line_[pos_])) {
+            ++pos_;
+        }
+    }
+    bool at_end() const { return pos_ >= line_.size(); }
+    char16_t peek() const { return line_[pos_]; }
+    void advance() { ++pos_; }
+    void report(DamageKind kind) { damage_.push_back({line_number_, kind}); }
+
+    // A bare or quoted token that ends before `stop` (or at the end of the line when `stop` is
+    // 0). Leaves the position on the stop character, or at the end of the line.
+    std::u16string token(char16_t stop) {
+        skip_blanks();
+        if (!at_end() && peek() == u'"') {
+            advance();
+            std::u16string text = quoted_rest();
+            skip_blanks();
+            return text;
+        }
+        std::u16string text;
+        std::size_t kept = 0;  // blanks after this length came raw and are trimmed
+        while (!at_end() && (stop == 0 || peek() != stop)) {
+            const char16_t c = peek();
+            advance();
+            if (c == u'\\') {
+                escape(text);
+                kept = text.size();
+            } else {
+                text.push_back(c);
+                if (!is_blank(c)) {
+                    kept = text.size();
+                }
+            }
+        }
+        text.resize(kept);
+        return text;
+    }
+
+private:
+    std::u16string quoted_rest() {
+        std::u16string text;
+        while (!at_end()) {
+            const char16_t c = peek();
+            advance();
+            if (c == u'"') {
+                return text;
+            }
+            if (c == u'\\') {
+                escape(text);
+            } else {
+                text.push_back(c);
+            }
+        }
+        report(DamageKind::unterminated_quote);
+        return text;
+    }
+
+    // Called after a backslash: appends what the escape stands for.
+    void escape(std::u16string& text) {
+        if (at_end()) {
+            report(DamageKind::bad_escape);
+            text.push_back(u'\\');
+            return;
+        }
+        const char16_t c = peek();
+        advance();
+        switch (c) {
+            case u'n':
+                text.push_back(u'\n');
+                return;
+            case u'r':
+                text.push_back(u'\r');
+                return;
+            case u't':
+                text.push_back(u'\t');
+                return;
+            case u'\\':
+            case u'"':
+            case u'=':
+            case u'[':
+            case u']':
+            case u'#':
+            case u';':
+                text.push_back(c);
+                return;
+            case u'u':
+                if (const auto unit = code_unit()) {
+                    text.push_back(*unit);
+                    return;
+                }
+                break;
+            default:
+                break;
+        }
+        report(DamageKind::bad_escape);
+        text.push_back(u'\\');
+        text.push_back(c);
+    }
+
+    std::optional<char16_t> code_unit() {
+        if (line_.size() - pos_ < 4) {
+            return std::nullopt;
+        }
+        unsigned value = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int digit = hex_value(line_[pos_ + i]);
+            if (digit < 0) {
+                return std::nullopt;
+            }
+            value = value * 16 + static_cast<unsigned>(digit);
+        }
+        pos_ += 4;
+        return static_cast<char16_t>(value);
+    }
+
+    std::u16string_view line_;
+    std::size_t line_number_;
+    std::vector<Damage>& damage_;
+    std::size_t pos_ = 0;
+};
+
+class Parser {
+public:
+    ParseResult run(std::string_view bytes) {
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+            bytes.remove_prefix(kByteOrderMark.size());
+        }
+        std::size_t line_number = 0;
+        while (!bytes.empty()) {
+            const std::size_t end = bytes.find('\n');
+            std::string_view raw = bytes.substr(0, end);
+            bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+            ++line_number;
+            if (!raw.empty() && raw.back() == '\r') {
+                raw.remove_suffix(1);
+            }
+            bool broken = false;
+            const std::u16string line = utf8::decode(raw, broken);
+            if (broken) {
+                result_.damage.push_back({line_number, DamageKind::invalid_utf8});
+            }
+            parse_line(LineReader(line, line_number, result_.damage));
+        }
+        return std::move(result_);
+    }
+
+private:
+    void parse_line(LineReader reader) {
+        reader.skip_blanks();
+        if (reader.at_end() || reader.peek() == u'#' || reader.peek() == u';') {
+            return;
+        }
+        if (reader.peek() == u'[') {
+            reader.advance();
+            parse_section(reader);
+        } else {
+            parse_entry(reader);
+        }
+    }
+
+    void parse_section(LineReader& reader) {
+        std::u16string name = reader.token(u']');
+        if (reader.at_end()) {
+            // Entries below a broken header would land in the wrong section; they are dropped.
+            reader.report(DamageKind::unterminated_section);
+            section_.reset();
+            return;
+        }
+        reader.advance();
+        reader.skip_blanks();
+        if (!reader.at_end()) {
+            reader.report(DamageKind::text_after_section);
+        }
+        result_.data.section(name);
+        section_ = std::move(name);
+    }
+
+    void parse_entry(LineReader& reader) {
+        const std::u16string name = reader.token(u'=');
+        if (reader.at_end() || reader.peek() != u'=') {
+            reader.report(DamageKind::missing_equals);
+            return;
+        }
+        reader.advance();
+        const std::u16string value = reader.token(0);
+        if (!reader.at_end()) {
+            reader.report(DamageKind::text_after_quote);
+        }
+        if (!section_) {
+            reader.report(DamageKind::entry_outside_section);
+            return;
+        }
+        result_.data.set(*section_, name, value);
+    }
+
+    ParseResult result_;
+    std::optional<std::u16string> section_;
+};
+
+enum class Role { section, name, value };
+
+bool needs_code_unit_escape(char16_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == 0xFEFF;
+}
+
+void append_code_unit_escape(std::string& out, char16_t c) {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    out += "\\u";
+    for (int shift = 12; shift >= 0; shift -= 4) {
+        out.push_back(kDigits[(c >> shift) & 0xF]);
+    }
+}
+
+void append_token(std::string& out, std::u16string_view text, Role role) {
+    const bool quoted = !text.empty() && (text.front() == u' ' || text.back() == u' ');
+    const char16_t stop = role == Role::name ? u'=' : role == Role::section ? u']' : 0;
+    if (quoted) {
+        out.push_back('"');
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool first = i == 0;
+        if (c == u'\\') {
+            out += "\\\\";
+        } else if (c == u'\n') {
+            out += "\\n";
+        } else if (c == u'\r') {
+            out += "\\r";
+        } else if (c == u'\t') {
+            out += "\\t";
+        } else if (c == u'"' && (quoted || first)) {
+            out += "\\\"";
+        } else if (!quoted && stop != 0 && c == stop) {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (!quoted && first && role == Role::name &&
+                   (c == u'[' || c == u'#' || c == u';')) {
+            out.push_back('\\');
+            out.push_back(static_cast<char>(c));
+        } else if (needs_code_unit_escape(c)) {
+            append_code_unit_escape(out, c);
+        } else if (utf8::is_high_surrogate(c) && i + 1 < text.size() &&
+                   utf8::is_low_surrogate(text[i + 1])) {
+            utf8::append_code_point(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) +
+                                             (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (utf8::is_high_surrogate(c) || utf8::is_low_surrogate(c)) {
+            append_code_unit_escape(out, c);
+        } else {
+            utf8::append_code_point(out, c);
+        }
+    }
+    if (quoted) {
+        out.push_back('"');
+    }
+}
+
+}  // namespace
+
+ParseResult parse_profile(std::string_view bytes) {
+    return Parser().run(bytes);
+}
+
+std::string serialize_profile(const ProfileData& data) {
+    std::string out =
+        "# Stored settings: [section], then name=value lines; UTF-8 with backslash escapes.\n";
+    for (const ProfileSection& section : data.sections()) {
+        out += "\n[";
+        append_token(out, section.name(), Role::section);
+        out += "]\n";
+        for (const ProfileEntry& entry : section.entries()) {
+            append_token(out, entry.name, Role::name);
+            out.push_back('=');
+            append_token(out, entry.value, Role::value);
+            out.push_back('\n');
+        }
+    }
+    return out;
+}
+
+}  // namespace plat::store
