@@ -1,0 +1,20 @@
+// Platform-internal: the host that shows the handheld's screen in a desktop window. The mouse is
+// the stylus (a right click is a completed tap-and-hold), the keyboard gives the hardware keys,
+// the window's close button asks the main window to close, and F11 toggles full screen.
+#pragma once
+
+#include <functional>
+
+namespace plat::host {
+
+struct SdlOptions {
+    int scale = 2;  // pixels of the desktop per pixel of the handheld, at the start
+    bool fullscreen = false;
+};
+
+// Opens the window, installs the host into the window system, runs `program` (which runs the
+// message loop) and closes the window again; returns what the program returned. Throws
+// std::runtime_error when no window can be opened.
+int run_with_sdl(const std::function<int()>& program, const SdlOptions& options = {});
+
+}  // namespace plat::host

@@ -1,0 +1,147 @@
+#include "platform/window/private/region.h"
+
+#include <algorithm>
+
+namespace plat::window {
+
+bool rect_empty(const RECT& r) {
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+RECT intersect(const RECT& a, const RECT& b) {
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    return rect_empty(r) ? RECT{0, 0, 0, 0} : r;
+}
+
+RECT offset(const RECT& r, int dx, int dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+bool contains(const RECT& r, POINT p) {
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+namespace {
+
+// The parts of `r` outside `hole`: up to four bands (above, below, left, right).
+void append_difference(const RECT& r, const RECT& hole, std::vector<RECT>& out) {
+    const RECT overlap = intersect(r, hole);
+    if (rect_empty(overlap)) {
+        out.push_back(r);
+        return;
+    }
+    if (r.top < overlap.top) {
+        out.push_back(RECT{r.left, r.top, r.right, overlap.top});
+    }
+    if (overlap.bottom < r.bottom) {
+        out.push_back(RECT{r.left, overlap.bottom, r.right, r.bottom});
+    }
+    if (r.left < overlap.left) {
+        out.push_back(RECT{r.left, overlap.top, overlap.left, overlap.bottom});
+    }
+    if (overlap.right < r.right) {
+        out.push_back(RECT{overlap.right, overlap.top, r.right, overlap.bottom});
+    }
+}
+
+}  // namespace
+
+Region::Region(const RECT& r) {
+    if (!rect_empty(r)) {
+        rects_.push_back(r);
+    }
+}
+
+RECT Region::bounds() const {
+    if (rects_.empty()) {
+        return RECT{0, 0, 0, 0};
+    }
+    RECT b = rects_.front();
+    for (const RECT& r : rects_) {
+        b.left = std::min(b.left, r.left);
+        b.top = std::min(b.top, r.top);
+        b.right = std::max(b.right, r.right);
+        b.bottom = std::max(b.bottom, r.bottom);
+    }
+    return b;
+}
+
+bool Region::contains(POINT p) const {
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [p](const RECT& r) { return plat::window::contains(r, p); });
+}
+
+void Region::add(const RECT& r) {
+    if (rect_empty(r)) {
+        return;
+    }
+    // Keep the rectangles disjoint: add only the parts of r not covered yet.
+    std::vector<RECT> pieces{r};
+    for (const RECT& existing : rects_) {
+        std::vector<RECT> next;
+        for (const RECT& piece : pieces) {
+            append_difference(piece, existing, next);
+        }
+        pieces.swap(next);
+        if (pieces.empty()) {
+            return;
+        }
+    }
+    rects_.insert(rects_.end(), pieces.begin(), pieces.end());
+}
+
+void Region::add(const Region& other) {
+    for (const RECT& r : other.rects_) {
+        add(r);
+    }
+}
+
+void Region::subtract(const RECT& r) {
+    if (rect_empty(r)) {
+        return;
+    }
+    std::vector<RECT> next;
+    for (const RECT& existing : rects_) {
+        append_difference(existing, r, next);
+    }
+    rects_.swap(next);
+}
+
+void Region::subtract(const Region& other) {
+    for (const RECT& r : other.rects_) {
+        subtract(r);
+    }
+}
+
+void Region::intersect(const RECT& r) {
+    std::vector<RECT> next;
+    for (const RECT& existing : rects_) {
+        const RECT overlap = plat::window::intersect(existing, r);
+        if (!rect_empty(overlap)) {
+            next.push_back(overlap);
+        }
+    }
+    rects_.swap(next);
+}
+
+void Region::intersect(const Region& other) {
+    std::vector<RECT> next;
+    for (const RECT& a : rects_) {
+        for (const RECT& b : other.rects_) {
+            const RECT overlap = plat::window::intersect(a, b);
+            if (!rect_empty(overlap)) {
+                next.push_back(overlap);
+            }
+        }
+    }
+    rects_.swap(next);
+}
+
+void Region::offset(int dx, int dy) {
+    for (RECT& r : rects_) {
+        r = plat::window::offset(r, dx, dy);
+    }
+}
+
+}  // namespace plat::window
