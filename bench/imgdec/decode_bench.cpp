@@ -1,0 +1,246 @@
+// Decoding a 4000 x 3000 photo-like picture through the image decompression library, against
+// the codec alone decoding the same file into 32-bit pixels in memory, for JPEG and PNG; prints
+// both times and their ratio (the library should stay within 1.10 of the codec), and the peak
+// memory one load takes beyond its bitmap.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <spng.h>
+
+#include "platform/base/wintypes.h"
+#include "platform/gdi/gdi.h"
+#include "platform/imgdec/image_decompress.h"
+#include "tests/imgdec/fixtures/picture_encoders.h"
+
+#include <jpeglib.h>
+#undef TRUE
+#undef FALSE
+
+namespace {
+
+using imgdec_fixtures::Bytes;
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+
+struct Files {
+    Bytes jpeg;
+    Bytes png;
+};
+
+const Files& files() {
+    static const Files made = [] {
+        const imgdec_fixtures::Picture photo = imgdec_fixtures::photo_like(kWidth, kHeight, 2024);
+        Files f;
+        f.jpeg = imgdec_fixtures::encode_jpeg(photo, {.quality = 90, .subsample = true});
+        Bytes rgb;
+        rgb.reserve(photo.pixels.size() * 3);
+        for (const auto& p : photo.pixels) {
+            rgb.insert(rgb.end(), {p.r, p.g, p.b});
+        }
+        f.png = imgdec_fixtures::encode_png_raw(kWidth, kHeight, {2, 8, false}, rgb);
+        return f;
+    }();
+    return made;
+}
+
+struct Feed {
+    const Bytes* file;
+    std::size_t offset;
+};
+
+DWORD feed_data(LPSTR buffer, DWORD max, LPARAM param) {
+    auto& feed = *reinterpret_cast<Feed*>(param);
+    const std::size_t count = std::min<std::size_t>(max, feed.file->size() - feed.offset);
+    std::memcpy(buffer, feed.file->data() + feed.offset, count);
+    feed.offset += count;
+    return static_cast<DWORD>(count);
+}
+
+void no_progress(ImageRender*, BOOL, LPARAM) {}
+
+// One load as the viewer does it: a 4096-byte transfer buffer, 32 bpp, the 10000 x 10000 cap.
+HBITMAP load(const Bytes& file) {
+    Feed feed{&file, 0};
+    std::vector<BYTE> buffer(4096);
+    HBITMAP bitmap = nullptr;
+    DecompressImageInfo info{};
+    info.dwSize = sizeof info;
+    info.pbBuffer = buffer.data();
+    info.dwBufferMax = 4096;
+    info.phBM = &bitmap;
+    info.iBitDepth = 32;
+    info.lParam = reinterpret_cast<LPARAM>(&feed);
+    info.iScale = 100;
+    info.iMaxWidth = 10000;
+    info.iMaxHeight = 10000;
+    info.pfnGetData = feed_data;
+    info.pfnImageProgress = no_progress;
+    info.crTransparentOverride = 0xFFFFFFFF;
+    if (DecompressImageIndirect(&info) < 0) {
+        std::fprintf(stderr, "decode failed\n");
+        std::abort();
+    }
+    return bitmap;
+}
+
+void BM_LibraryJpeg(benchmark::State& state) {
+    for (auto _ : state) {
+        HBITMAP bitmap = load(files().jpeg);
+        benchmark::DoNotOptimize(bitmap);
+        DeleteObject(bitmap);
+    }
+}
+
+// The codec alone, into memory it gets for each picture (as any decode into a new buffer does:
+// the first touch of each page is part of the cost), or, for comparison, into one buffer
+// reused across iterations.
+void decode_jpeg_alone(std::uint8_t* pixels) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, files().jpeg.data(), files().jpeg.size());
+    jpeg_read_header(&cinfo, 1);
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels + std::size_t{cinfo.output_scanline} * kWidth * 4;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+}
+
+void BM_CodecJpeg(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* pixels = static_cast<std::uint8_t*>(std::malloc(std::size_t{kWidth} * kHeight * 4));
+        decode_jpeg_alone(pixels);
+        benchmark::DoNotOptimize(pixels);
+        std::free(pixels);
+    }
+}
+
+void BM_CodecJpegReusedBuffer(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(std::size_t{kWidth} * kHeight * 4);
+    for (auto _ : state) {
+        decode_jpeg_alone(pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+void BM_LibraryPng(benchmark::State& state) {
+    for (auto _ : state) {
+        HBITMAP bitmap = load(files().png);
+        benchmark::DoNotOptimize(bitmap);
+        DeleteObject(bitmap);
+    }
+}
+
+void decode_png_alone(std::uint8_t* pixels) {
+    spng_ctx* context = spng_ctx_new(0);
+    spng_set_png_buffer(context, files().png.data(), files().png.size());
+    spng_decode_image(context, pixels, std::size_t{kWidth} * kHeight * 4, SPNG_FMT_RGBA8, 0);
+    spng_ctx_free(context);
+}
+
+void BM_CodecPng(benchmark::State& state) {
+    for (auto _ : state) {
+        auto* pixels = static_cast<std::uint8_t*>(std::malloc(std::size_t{kWidth} * kHeight * 4));
+        decode_png_alone(pixels);
+        benchmark::DoNotOptimize(pixels);
+        std::free(pixels);
+    }
+}
+
+void BM_CodecPngReusedBuffer(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(std::size_t{kWidth} * kHeight * 4);
+    for (auto _ : state) {
+        decode_png_alone(pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+BENCHMARK(BM_LibraryJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CodecJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CodecJpegReusedBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibraryPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CodecPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CodecPngReusedBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Keeps each run's time as well as printing it.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // Real and CPU time of a run; zeros when it did not run.
+    std::pair<double, double> time(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? std::pair{0.0, 0.0} : found->second;
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> times_;
+};
+
+long peak_resident_kib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return -1;
+}
+
+// The resident peak of one load above what was resident before it, less the bitmap itself.
+void report_peak_memory(const char* name, const Bytes& file) {
+    std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak from the current size
+    const long before = peak_resident_kib();
+    HBITMAP bitmap = load(file);
+    const long after = peak_resident_kib();
+    DeleteObject(bitmap);
+    const long bitmap_kib = long{kWidth} * kHeight * 4 / 1024;
+    std::printf(
+        "%s: peak during a load %ld KiB above the start; bitmap %ld KiB; beyond it %ld KiB\n", name,
+        after - before, bitmap_kib, after - before - bitmap_kib);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    files();  // made once, before any timing
+    report_peak_memory("JPEG", files().jpeg);
+    report_peak_memory("PNG", files().png);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The machine is shared, so both real and CPU time are shown; CPU time is the steadier.
+    const char* const kPairs[][2] = {{"BM_LibraryJpeg", "BM_CodecJpeg"},
+                                     {"BM_LibraryJpeg", "BM_CodecJpegReusedBuffer"},
+                                     {"BM_LibraryPng", "BM_CodecPng"},
+                                     {"BM_LibraryPng", "BM_CodecPngReusedBuffer"}};
+    for (const auto& pair : kPairs) {
+        const auto [a_real, a_cpu] = reporter.time(std::string(pair[0]) + "/min_time:2.000");
+        const auto [b_real, b_cpu] = reporter.time(std::string(pair[1]) + "/min_time:2.000");
+        if (b_real > 0 && b_cpu > 0) {
+            std::printf(
+                "%s / %s: real %.1f / %.1f ms = %.3f, CPU %.1f / %.1f ms = %.3f (target 1.10)\n",
+                pair[0], pair[1], a_real, b_real, a_real / b_real, a_cpu, b_cpu, a_cpu / b_cpu);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,150 @@
+// Writes small pictures of every format as starting points for the image decoder's fuzz
+// targets: <folder>/fuzz_decode_<format>/<name>. Each seed starts with the targets' control byte
+// (depth, piece size, cap; see fuzz_decode.h): once plain, once at 24 bpp with one-byte pieces
+// and a small cap. Run by the main build.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/imgdec/fixtures/picture_encoders.h"
+
+namespace {
+
+using namespace imgdec_fixtures;
+
+void write(const std::filesystem::path& folder, const std::string& target, const std::string& name,
+           const Bytes& bytes) {
+    const std::filesystem::path dir = folder / ("fuzz_decode_" + target);
+    std::filesystem::create_directories(dir);
+    for (const std::uint8_t control : {std::uint8_t{0x02}, std::uint8_t{0x15}}) {
+        std::ofstream out(dir / (std::to_string(control) + "_" + name), std::ios::binary);
+        out.put(static_cast<char>(control));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+// A BMP file: 40-byte header, 8 bits a pixel, RLE8 or plain rows.
+Bytes small_bmp(bool rle) {
+    const Bytes pixels =
+        rle ? Bytes{3, 1, 0, 0, 0, 2, 1, 0, 0, 3, 2, 0, 1, 2, 0, 1} : Bytes{0, 1, 2, 0, 2, 1, 0, 0};
+    const std::uint32_t offset = 14 + 40 + 3 * 4;
+    const std::uint32_t size = offset + static_cast<std::uint32_t>(pixels.size());
+    Bytes out = {'B',
+                 'M',
+                 static_cast<std::uint8_t>(size),
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 static_cast<std::uint8_t>(offset),
+                 0,
+                 0,
+                 0,
+                 40,
+                 0,
+                 0,
+                 0,
+                 3,
+                 0,
+                 0,
+                 0,
+                 2,
+                 0,
+                 0,
+                 0,
+                 1,
+                 0,
+                 8,
+                 0,
+                 static_cast<std::uint8_t>(rle ? 1 : 0),
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 3,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 255,
+                 0,
+                 0,
+                 255,
+                 0,
+                 0,
+                 255,
+                 0,
+                 0,
+                 0};
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    const Picture blocks = block_picture(3, 2, 8);
+    const Picture photo = photo_like(40, 30, 3);
+    write(folder, "jpeg", "baseline.jpg", encode_jpeg(photo, {.quality = 80, .subsample = true}));
+    write(folder, "jpeg", "progressive.jpg",
+          encode_jpeg(photo, {.quality = 70, .progressive = true}));
+    write(folder, "jpeg", "grey_exif.jpg",
+          encode_jpeg(blocks, {.grayscale = true, .exif_orientation = 6}));
+    std::vector<std::array<std::uint8_t, 4>> cmyk(16 * 8, {10, 200, 30, 250});
+    write(folder, "jpeg", "cmyk.jpg", encode_jpeg_cmyk(16, 8, cmyk));
+    write(folder, "png", "rgba.png", encode_png(blocks));
+    write(folder, "png", "interlaced.png", encode_png(photo, true));
+    write(folder, "png", "palette.png",
+          encode_png_raw(4, 2, {3, 2, false}, {0b0001'1011, 0b1110'0100},
+                         {{1, 2, 3}, {200, 0, 0}, {0, 90, 0}, {5, 5, 250}}, {255, 0, 128}));
+    write(folder, "png", "grey16.png",
+          encode_png_raw(2, 1, {0, 16, false}, {0xFF, 0x01, 0x00, 0x80}));
+    const std::vector<Rgba> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
+    write(folder, "gif", "plain.gif", encode_gif(4, 2, palette, {0, 1, 2, 3, 3, 2, 1, 0}));
+    write(folder, "gif", "interlaced.gif",
+          encode_gif(2, 9, palette, std::vector<std::uint8_t>(18, 2),
+                     {.screen_width = 5,
+                      .screen_height = 12,
+                      .left = 1,
+                      .top = 2,
+                      .transparent_index = 3,
+                      .interlaced = true,
+                      .second_frame = true}));
+    write(folder, "bmp", "plain.bmp", small_bmp(false));
+    write(folder, "bmp", "rle8.bmp", small_bmp(true));
+    write(folder, "webp", "lossless.webp", encode_webp_lossless(blocks));
+    write(folder, "webp", "lossy.webp", encode_webp_lossy(photo));
+    write(folder, "tiff", "rgb.tif", encode_tiff(photo, 6));
+    write(folder, "tiff", "rgba.tif", encode_tiff(blocks, 1, true));
+    write(folder, "heif", "still.heic", encode_heif(blocks, false));
+    write(folder, "heif", "still.avif", encode_heif(blocks, true));
+    write(folder, "jxl", "lossless.jxl", encode_jxl(blocks, 5));
+    return 0;
+}

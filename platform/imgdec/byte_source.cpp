@@ -1,0 +1,96 @@
+#include "platform/imgdec/private/byte_source.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/imgdec/image_limits.h"
+
+namespace plat::imgdec {
+
+bool ByteSource::pull() {
+    if (ended_) {
+        return false;
+    }
+    const DWORD count =
+        info_.pfnGetData(reinterpret_cast<LPSTR>(info_.pbBuffer), info_.dwBufferMax, info_.lParam);
+    info_.dwBufferCurrent = std::min(count, info_.dwBufferMax);
+    if (count == 0) {
+        ended_ = true;
+        return false;
+    }
+    if (count > info_.dwBufferMax) {
+        // Bytes past the buffer's end would have been written out of bounds already; trust
+        // nothing from this callback any more.
+        bad_callback_ = true;
+        ended_ = true;
+        return false;
+    }
+    delivered_ += count;
+    if (static_cast<std::int64_t>(delivered_) > kMaxInputBytes) {
+        ended_ = true;
+        return false;
+    }
+    pending_ = {info_.pbBuffer, count};
+    return true;
+}
+
+std::span<const std::uint8_t> ByteSource::peek(std::size_t count) {
+    if (pending_.size() < count && !ended_) {
+        std::vector<std::uint8_t> joined(pending_.begin(), pending_.end());
+        while (joined.size() < count && pull()) {
+            joined.insert(joined.end(), pending_.begin(), pending_.end());
+        }
+        read_ahead_ = std::move(joined);
+        pending_ = read_ahead_;
+    }
+    return pending_.first(std::min(count, pending_.size()));
+}
+
+std::span<const std::uint8_t> ByteSource::next_chunk(std::size_t max) {
+    if (pending_.empty() && !pull()) {
+        return {};
+    }
+    const std::span<const std::uint8_t> chunk = pending_.first(std::min(max, pending_.size()));
+    pending_ = pending_.subspan(chunk.size());
+    return chunk;
+}
+
+std::size_t ByteSource::read(std::uint8_t* destination, std::size_t count) {
+    std::size_t done = 0;
+    while (done < count) {
+        const std::span<const std::uint8_t> chunk = next_chunk(count - done);
+        if (chunk.empty()) {
+            break;
+        }
+        std::memcpy(destination + done, chunk.data(), chunk.size());
+        done += chunk.size();
+    }
+    return done;
+}
+
+bool ByteSource::skip(std::uint64_t count) {
+    while (count > 0) {
+        const std::span<const std::uint8_t> chunk =
+            next_chunk(static_cast<std::size_t>(std::min<std::uint64_t>(count, SIZE_MAX)));
+        if (chunk.empty()) {
+            return false;
+        }
+        count -= chunk.size();
+    }
+    return true;
+}
+
+bool ByteSource::gather_rest(std::vector<std::uint8_t>& into, std::size_t limit) {
+    for (;;) {
+        const std::span<const std::uint8_t> chunk = next_chunk();
+        if (chunk.empty()) {
+            return !bad_callback_ && !(static_cast<std::int64_t>(delivered_) > kMaxInputBytes);
+        }
+        if (into.size() + chunk.size() > limit) {
+            return false;
+        }
+        into.insert(into.end(), chunk.begin(), chunk.end());
+    }
+}
+
+}  // namespace plat::imgdec

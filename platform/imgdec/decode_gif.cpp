@@ -1,0 +1,211 @@
+// GIF: the first frame only, placed on the logical screen at its offset. Screen pixels the
+// frame does not cover, and pixels of the frame's transparent index, show the backdrop (white
+// unless the record names a colour). An index beyond the colour table shows black. A logical
+// screen of zero size takes the frame's extent; a frame reaching past the screen is clipped.
+// A non-interlaced frame streams row by row; an interlaced one is gathered whole (one byte a
+// pixel) because its passes revisit every row.
+//
+// Damaged or truncated data: the picture fails when the first frame cannot be read whole;
+// whatever follows the first frame is never read.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <gif_lib.h>
+
+#include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/image_writer.h"
+
+namespace plat::imgdec {
+namespace {
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+using GifFile = std::unique_ptr<GifFileType, GifCloser>;
+
+int read_input(GifFileType* gif, GifByteType* destination, int length) {
+    auto& source = *static_cast<ByteSource*>(gif->UserData);
+    return static_cast<int>(
+        source.read(destination, static_cast<std::size_t>(std::max(length, 0))));
+}
+
+struct Frame {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool interlaced = false;
+    const ColorMapObject* colours = nullptr;
+    int transparent = NO_TRANSPARENT_COLOR;
+};
+
+// Reads records up to the first image descriptor, keeping the transparency of the graphic
+// control extension that precedes it.
+bool find_first_frame(GifFileType* gif, Frame& frame) {
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &record) != GIF_OK) {
+            return false;
+        }
+        if (record == IMAGE_DESC_RECORD_TYPE) {
+            if (DGifGetImageDesc(gif) != GIF_OK) {
+                return false;
+            }
+            const GifImageDesc& image = gif->Image;
+            frame.left = image.Left;
+            frame.top = image.Top;
+            frame.width = image.Width;
+            frame.height = image.Height;
+            frame.interlaced = image.Interlace;
+            frame.colours = image.ColorMap != nullptr ? image.ColorMap : gif->SColorMap;
+            return true;
+        }
+        if (record != EXTENSION_RECORD_TYPE) {
+            return false;  // the trailer (or junk) before any frame
+        }
+        int code = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif, &code, &block) != GIF_OK) {
+            return false;
+        }
+        if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr) {
+            GraphicsControlBlock control{};
+            if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+                frame.transparent = control.TransparentColor;
+            }
+        }
+        while (block != nullptr) {
+            if (DGifGetExtensionNext(gif, &block) != GIF_OK) {
+                return false;
+            }
+        }
+    }
+}
+
+// Reads the frame's rows into `indices` (width x height), undoing the four interlace passes.
+bool read_interlaced(GifFileType* gif, const Frame& frame, std::vector<GifPixelType>& indices) {
+    static constexpr int kStart[] = {0, 4, 2, 1};
+    static constexpr int kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int y = kStart[pass]; y < frame.height; y += kStep[pass]) {
+            GifPixelType* row = indices.data() +
+                                static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
+            if (DGifGetLine(gif, row, frame.width) != GIF_OK) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class ScreenComposer {
+public:
+    ScreenComposer(const Frame& frame, int screen_width, Backdrop back)
+        : frame_(frame), back_(back), row_(static_cast<std::size_t>(screen_width) * 4) {}
+
+    // The screen row at `y`, given the frame's row there (null when the frame misses it).
+    const std::uint8_t* compose(const GifPixelType* frame_row) {
+        const int screen_width = static_cast<int>(row_.size() / 4);
+        for (int x = 0; x < screen_width; ++x) {
+            set(x, back_.blue, back_.green, back_.red);
+        }
+        if (frame_row == nullptr) {
+            return row_.data();
+        }
+        const int end = std::min(screen_width, frame_.left + frame_.width);
+        for (int x = frame_.left; x < end; ++x) {
+            const int index = frame_row[x - frame_.left];
+            if (index == frame_.transparent) {
+                continue;
+            }
+            if (index < frame_.colours->ColorCount) {
+                const GifColorType& colour = frame_.colours->Colors[index];
+                set(x, colour.Blue, colour.Green, colour.Red);
+            } else {
+                set(x, 0, 0, 0);
+            }
+        }
+        return row_.data();
+    }
+
+private:
+    void set(int x, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+        std::uint8_t* pixel = &row_[static_cast<std::size_t>(x) * 4];
+        pixel[0] = blue;
+        pixel[1] = green;
+        pixel[2] = red;
+        pixel[3] = 0;
+    }
+
+    const Frame& frame_;
+    Backdrop back_;
+    std::vector<std::uint8_t> row_;
+};
+
+HRESULT decode_frame(GifFileType* gif, const Frame& frame, SizePx screen, ImageWriter& writer,
+                     Backdrop back) {
+    ScreenComposer composer(frame, screen.width_px, back);
+    std::vector<GifPixelType> indices;
+    if (frame.interlaced) {
+        indices.resize(static_cast<std::size_t>(frame.width) *
+                       static_cast<std::size_t>(frame.height));
+        if (!read_interlaced(gif, frame, indices)) {
+            return IMGDEC_E_CORRUPT;
+        }
+    } else {
+        indices.resize(static_cast<std::size_t>(frame.width));
+    }
+    for (int y = 0; y < screen.height_px; ++y) {
+        const int frame_y = y - frame.top;
+        const GifPixelType* frame_row = nullptr;
+        if (frame_y >= 0 && frame_y < frame.height) {
+            if (frame.interlaced) {
+                frame_row = indices.data() + static_cast<std::size_t>(frame_y) *
+                                                 static_cast<std::size_t>(frame.width);
+            } else if (DGifGetLine(gif, indices.data(), frame.width) == GIF_OK) {
+                frame_row = indices.data();
+            } else {
+                return IMGDEC_E_CORRUPT;
+            }
+        }
+        writer.put_bgrx_row(composer.compose(frame_row));
+    }
+    return IMGDEC_S_OK;
+}
+
+}  // namespace
+
+HRESULT decode_gif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+    int error = 0;
+    const GifFile gif(DGifOpen(&source, read_input, &error));
+    if (gif == nullptr) {
+        return IMGDEC_E_CORRUPT;
+    }
+    Frame frame;
+    if (!find_first_frame(gif.get(), frame) || frame.colours == nullptr || frame.width <= 0 ||
+        frame.height <= 0) {
+        return IMGDEC_E_CORRUPT;
+    }
+    SizePx screen{gif->SWidth, gif->SHeight};
+    if (screen.width_px <= 0 || screen.height_px <= 0) {
+        screen = {frame.left + frame.width, frame.top + frame.height};
+    }
+    if (!size_is_acceptable(screen.width_px, screen.height_px) ||
+        !size_is_acceptable(frame.width, frame.height)) {
+        return IMGDEC_E_TOO_LARGE;
+    }
+    ImageWriter writer(info, screen, plan_stored_output(screen, 1, info), 1);
+    if (!writer.allocated()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    const HRESULT result = decode_frame(gif.get(), frame, screen, writer, backdrop_of(info));
+    if (result < 0 || !writer.complete()) {
+        return result < 0 ? result : IMGDEC_E_CORRUPT;
+    }
+    bitmap = writer.release();
+    return IMGDEC_S_OK;
+}
+
+}  // namespace plat::imgdec

@@ -1,0 +1,125 @@
+// HEIF/HEIC (HEVC) and AVIF (AV1): the primary picture, with the file's rotation, mirroring
+// and cropping applied by the codec; alpha is composed over the backdrop. The codec needs the
+// whole file, so it is gathered from the callback first, up to kMaxGatheredBytes; the codec
+// decodes the picture whole, and the writer then shrinks it row by row.
+//
+// Damaged or truncated data: the picture fails.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <libheif/heif.h>
+
+#include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/image_writer.h"
+
+namespace plat::imgdec {
+namespace {
+
+struct ContextDeleter {
+    void operator()(heif_context* context) const { heif_context_free(context); }
+};
+struct HandleDeleter {
+    void operator()(heif_image_handle* handle) const { heif_image_handle_release(handle); }
+};
+struct ImageDeleter {
+    void operator()(heif_image* image) const { heif_image_release(image); }
+};
+struct OptionsDeleter {
+    void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
+};
+
+void rgb_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_px, bool alpha,
+                 bool premultiplied, Backdrop back) {
+    const int step = alpha ? 4 : 3;
+    for (int x = 0; x < width_px; ++x, in += step, out += 4) {
+        const unsigned a = alpha ? in[3] : 255u;
+        if (a == 255) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        } else if (premultiplied) {
+            const unsigned rest = 255u - a;
+            out[0] =
+                static_cast<std::uint8_t>(std::min(255u, in[2] + (back.blue * rest + 127) / 255));
+            out[1] =
+                static_cast<std::uint8_t>(std::min(255u, in[1] + (back.green * rest + 127) / 255));
+            out[2] =
+                static_cast<std::uint8_t>(std::min(255u, in[0] + (back.red * rest + 127) / 255));
+        } else {
+            out[0] = compose(in[2], a, back.blue);
+            out[1] = compose(in[1], a, back.green);
+            out[2] = compose(in[0], a, back.red);
+        }
+        out[3] = 0;
+    }
+}
+
+}  // namespace
+
+HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+    std::vector<std::uint8_t> bytes;
+    if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
+        return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
+    }
+    const std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
+    if (context == nullptr) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    heif_context_set_max_decoding_threads(context.get(), 1);
+    if (heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(),
+                                                   nullptr)
+            .code != heif_error_Ok) {
+        return IMGDEC_E_CORRUPT;
+    }
+    heif_image_handle* raw_handle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &raw_handle).code != heif_error_Ok) {
+        return IMGDEC_E_CORRUPT;
+    }
+    const std::unique_ptr<heif_image_handle, HandleDeleter> handle(raw_handle);
+    if (!size_is_acceptable(heif_image_handle_get_width(handle.get()),
+                            heif_image_handle_get_height(handle.get()))) {
+        return IMGDEC_E_TOO_LARGE;
+    }
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(
+        heif_decoding_options_alloc());
+    // For AV1 the codec's first choice of decoder loses memory on some damaged files; the
+    // other one does not. (HEVC pictures keep their own decoder: the name only picks among the
+    // decoders of the picture's coding.)
+    options->decoder_id = "aom";
+    options->convert_hdr_to_8bit = 1;
+    heif_image* raw_image = nullptr;
+    if (heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                          options.get())
+            .code != heif_error_Ok) {
+        return IMGDEC_E_CORRUPT;
+    }
+    const std::unique_ptr<heif_image, ImageDeleter> image(raw_image);
+    const SizePx stored{heif_image_get_width(image.get(), heif_channel_interleaved),
+                        heif_image_get_height(image.get(), heif_channel_interleaved)};
+    int stride = 0;
+    const std::uint8_t* pixels =
+        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    if (pixels == nullptr || !size_is_acceptable(stored.width_px, stored.height_px)) {
+        return IMGDEC_E_CORRUPT;
+    }
+    ImageWriter writer(info, stored, plan_stored_output(stored, 1, info), 1);
+    if (!writer.allocated()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    const bool premultiplied = heif_image_is_premultiplied_alpha(image.get()) != 0;
+    const Backdrop back = backdrop_of(info);
+    std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(stored.width_px) * 4);
+    for (int y = 0; y < stored.height_px; ++y) {
+        rgb_to_bgrx(pixels + static_cast<std::ptrdiff_t>(stride) * y, bgrx.data(), stored.width_px,
+                    alpha, premultiplied, back);
+        writer.put_bgrx_row(bgrx.data());
+    }
+    bitmap = writer.release();
+    return bitmap != nullptr ? IMGDEC_S_OK : IMGDEC_E_CORRUPT;
+}
+
+}  // namespace plat::imgdec

@@ -1,0 +1,240 @@
+// JPEG: baseline and progressive; grayscale, YCbCr/RGB, CMYK and YCCK (Adobe's inverted CMYK
+// too); the EXIF orientation of APP1 is honoured. A picture larger than the output size is
+// first shrunk by the codec's own DCT scaling (n/8), then by the writer's row reducer.
+// Rows are decoded straight into the bitmap's pixel format whenever no reduction is needed.
+//
+// Damaged or truncated data: the picture fails when the data ends before the image does; the
+// codec's warnings about damaged entropy data are tolerated (it fills what it cannot decode),
+// as photos with small defects are common. Work is bounded: at most kMaxScans progressive scans.
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/byte_source.h"
+#include "platform/imgdec/private/exif.h"
+#include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/image_writer.h"
+
+// The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
+#include <jpeglib.h>
+#undef TRUE
+#undef FALSE
+
+namespace plat::imgdec {
+namespace {
+
+// A progressive file may hold any number of scans, each a pass over the whole picture; real
+// encoders use about ten.
+constexpr int kMaxScans = 500;
+
+struct JpegSession {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    jpeg_source_mgr source_manager{};
+    jpeg_progress_mgr progress{};
+    std::jmp_buf failure{};
+    ByteSource* source = nullptr;
+    HRESULT failure_result = IMGDEC_E_CORRUPT;
+};
+
+JpegSession& session_of(j_common_ptr cinfo) {
+    return *static_cast<JpegSession*>(cinfo->client_data);
+}
+
+[[noreturn]] void on_error(j_common_ptr cinfo) {
+    std::longjmp(session_of(cinfo).failure, 1);
+}
+
+void on_message(j_common_ptr, int) {}
+
+void on_progress(j_common_ptr cinfo) {
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress->input_scan_number > kMaxScans) {
+        on_error(cinfo);
+    }
+}
+
+void init_source(j_decompress_ptr) {}
+
+boolean fill_input_buffer(j_decompress_ptr cinfo) {
+    const std::span<const std::uint8_t> chunk =
+        session_of(reinterpret_cast<j_common_ptr>(cinfo)).source->next_chunk();
+    if (chunk.empty()) {
+        on_error(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+    cinfo->src->next_input_byte = chunk.data();
+    cinfo->src->bytes_in_buffer = chunk.size();
+    return TRUE;
+}
+
+void skip_input_data(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr& src = *cinfo->src;
+    while (count > 0) {
+        if (src.bytes_in_buffer == 0) {
+            fill_input_buffer(cinfo);
+        }
+        const std::size_t step = std::min(src.bytes_in_buffer, static_cast<std::size_t>(count));
+        src.next_input_byte += step;
+        src.bytes_in_buffer -= step;
+        count -= static_cast<long>(step);
+    }
+}
+
+void term_source(j_decompress_ptr) {}
+
+int orientation_from_markers(const jpeg_decompress_struct& cinfo) {
+    for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr;
+         marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1) {
+            const int orientation = exif_orientation({marker->data, marker->data_length});
+            if (orientation != 1) {
+                return orientation;
+            }
+        }
+    }
+    return 1;
+}
+
+// The smallest n/8 scaling that still covers the target size, so the reducer only shrinks.
+unsigned dct_scale_for(SizePx natural, SizePx target) {
+    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+        const auto scaled = [eighths](int side) {
+            return (static_cast<std::int64_t>(side) * eighths + 7) / 8;
+        };
+        if (scaled(natural.width_px) >= target.width_px &&
+            scaled(natural.height_px) >= target.height_px) {
+            return eighths;
+        }
+    }
+    return 8;
+}
+
+void cmyk_to_bgrx(const std::uint8_t* cmyk, std::uint8_t* bgrx, int width_px, bool inverted) {
+    for (int x = 0; x < width_px; ++x, cmyk += 4, bgrx += 4) {
+        // Adobe's files store 255 - ink; others store the ink itself.
+        const unsigned c = inverted ? cmyk[0] : 255u - cmyk[0];
+        const unsigned m = inverted ? cmyk[1] : 255u - cmyk[1];
+        const unsigned y = inverted ? cmyk[2] : 255u - cmyk[2];
+        const unsigned k = inverted ? cmyk[3] : 255u - cmyk[3];
+        bgrx[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        bgrx[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        bgrx[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        bgrx[3] = 0;
+    }
+}
+
+J_COLOR_SPACE native_space(int bits_per_pixel) {
+    switch (bits_per_pixel) {
+        case 32:
+            return JCS_EXT_BGRX;
+        case 24:
+            return JCS_EXT_BGR;
+        default:
+            return JCS_RGB565;
+    }
+}
+
+// Everything that may longjmp lives here; the caller owns every object with a destructor.
+// Returns IMGDEC_S_OK once the writer has every row.
+HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<ImageWriter>& writer,
+            std::vector<std::uint8_t>& row) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    if (setjmp(s.failure) != 0) {
+        return s.failure_result;
+    }
+    jpeg_create_decompress(&cinfo);
+    cinfo.client_data = &s;
+    cinfo.src = &s.source_manager;
+    s.source_manager.init_source = init_source;
+    s.source_manager.fill_input_buffer = fill_input_buffer;
+    s.source_manager.skip_input_data = skip_input_data;
+    s.source_manager.resync_to_restart = jpeg_resync_to_restart;
+    s.source_manager.term_source = term_source;
+    s.progress.progress_monitor = on_progress;
+    cinfo.progress = &s.progress;
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+
+    const SizePx natural{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
+    if (!size_is_acceptable(cinfo.image_width, cinfo.image_height)) {
+        s.failure_result = IMGDEC_E_TOO_LARGE;
+        on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
+    const int orientation = orientation_from_markers(cinfo);
+    const SizePx target = plan_stored_output(natural, orientation, info);
+    cinfo.scale_num = dct_scale_for(natural, target);
+    cinfo.scale_denom = 8;
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.dither_mode = JDITHER_NONE;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRX;
+    jpeg_calc_output_dimensions(&cinfo);
+    const SizePx stream{static_cast<int>(cinfo.output_width),
+                        static_cast<int>(cinfo.output_height)};
+    // The writer is made here, between libjpeg calls, so a longjmp never skips its destructor:
+    // the caller's unique_ptr owns it.
+    writer = std::make_unique<ImageWriter>(info, stream, target, orientation);
+    if (!writer->allocated()) {
+        s.failure_result = IMGDEC_E_OUTOFMEMORY;
+        on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
+    const bool native = !cmyk && writer->takes_native_rows();
+    if (native) {
+        cinfo.out_color_space = native_space(writer->bits_per_pixel());
+    }
+    row.resize(static_cast<std::size_t>(stream.width_px) * 4);
+    jpeg_start_decompress(&cinfo);
+    const bool inverted = cinfo.saw_Adobe_marker != 0;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW target_row = native ? writer->native_row() : row.data();
+        if (jpeg_read_scanlines(&cinfo, &target_row, 1) != 1) {
+            on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+        }
+        if (native) {
+            if (writer->bits_per_pixel() == 32) {
+                // The codec fills the fourth byte with 255; the bitmap's pixels keep it 0.
+                for (int x = 0; x < stream.width_px; ++x) {
+                    target_row[x * 4 + 3] = 0;
+                }
+            }
+            writer->commit_native_row();
+        } else if (cmyk) {
+            std::vector<std::uint8_t>& bgrx = row;
+            // Converted in place: each pixel is four bytes either way.
+            cmyk_to_bgrx(bgrx.data(), bgrx.data(), stream.width_px, inverted);
+            writer->put_bgrx_row(bgrx.data());
+        } else {
+            writer->put_bgrx_row(row.data());
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return IMGDEC_S_OK;
+}
+
+}  // namespace
+
+HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+    JpegSession session;
+    session.cinfo.err = jpeg_std_error(&session.errors);
+    session.errors.error_exit = on_error;
+    session.errors.emit_message = on_message;
+    session.source = &source;
+    std::unique_ptr<ImageWriter> writer;
+    std::vector<std::uint8_t> row;
+    HRESULT result = IMGDEC_E_CORRUPT;
+    try {
+        result = run(session, info, writer, row);
+    } catch (...) {
+        jpeg_destroy_decompress(&session.cinfo);
+        throw;
+    }
+    jpeg_destroy_decompress(&session.cinfo);
+    if (result < 0 || writer == nullptr || !writer->complete()) {
+        return result < 0 ? result : IMGDEC_E_CORRUPT;
+    }
+    bitmap = writer->release();
+    return IMGDEC_S_OK;
+}
+
+}  // namespace plat::imgdec

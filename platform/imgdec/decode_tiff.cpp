@@ -1,0 +1,190 @@
+// TIFF: the first page, in any photometric interpretation the codec can turn into RGBA
+// (bilevel, grey, palette, RGB, YCbCr, CMYK, CIE L*a*b*), in strips or tiles; the Orientation
+// tag is honoured; alpha (premultiplied by the codec) is composed over the backdrop. The codec
+// needs to seek, so the file is gathered from the callback first, up to kMaxGatheredBytes; the
+// pixels then go to the writer one strip (or tile row) at a time.
+//
+// Damaged or truncated data: the picture fails when the codec reports an error on any strip.
+#include <algorithm>
+#include <cstdarg>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <tiffio.h>
+
+#include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/image_writer.h"
+
+namespace plat::imgdec {
+namespace {
+
+// A band of rows handed over at once; a strip taller than this is read in several bands.
+constexpr std::uint64_t kMaxBandBytes = std::uint64_t{64} << 20;
+constexpr tmsize_t kMaxSingleAllocation = tmsize_t{512} << 20;
+
+struct MemoryFile {
+    const std::vector<std::uint8_t>* bytes;
+    std::uint64_t position = 0;
+};
+
+tmsize_t read_proc(thandle_t handle, void* destination, tmsize_t size) {
+    auto& file = *static_cast<MemoryFile*>(handle);
+    const std::uint64_t available =
+        file.bytes->size() - std::min<std::uint64_t>(file.position, file.bytes->size());
+    const std::uint64_t count =
+        std::min<std::uint64_t>(available, static_cast<std::uint64_t>(std::max<tmsize_t>(size, 0)));
+    std::memcpy(destination, file.bytes->data() + file.position, static_cast<std::size_t>(count));
+    file.position += count;
+    return static_cast<tmsize_t>(count);
+}
+
+tmsize_t write_proc(thandle_t, void*, tmsize_t) {
+    return 0;
+}
+
+toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
+    auto& file = *static_cast<MemoryFile*>(handle);
+    const std::uint64_t base = whence == SEEK_CUR   ? file.position
+                               : whence == SEEK_END ? file.bytes->size()
+                                                    : 0;
+    file.position = base + offset;
+    return file.position;
+}
+
+int close_proc(thandle_t) {
+    return 0;
+}
+toff_t size_proc(thandle_t handle) {
+    return static_cast<MemoryFile*>(handle)->bytes->size();
+}
+int map_proc(thandle_t, void**, toff_t*) {
+    return 0;
+}
+void unmap_proc(thandle_t, void*, toff_t) {}
+
+int quiet(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;
+}
+
+struct OptionsDeleter {
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+struct RgbaImage {
+    TIFFRGBAImage image{};
+    bool begun = false;
+    ~RgbaImage() {
+        if (begun) {
+            TIFFRGBAImageEnd(&image);
+        }
+    }
+};
+
+// Raster pixels are 32-bit words holding R, G, B, A from the low byte up, premultiplied.
+void raster_to_bgrx(const std::uint32_t* raster, std::uint8_t* bgrx, int width_px, Backdrop back) {
+    for (int x = 0; x < width_px; ++x, bgrx += 4) {
+        const std::uint32_t pixel = raster[x];
+        const unsigned rest = 255u - TIFFGetA(pixel);
+        bgrx[0] = static_cast<std::uint8_t>(
+            std::min(255u, TIFFGetB(pixel) + (back.blue * rest + 127) / 255));
+        bgrx[1] = static_cast<std::uint8_t>(
+            std::min(255u, TIFFGetG(pixel) + (back.green * rest + 127) / 255));
+        bgrx[2] = static_cast<std::uint8_t>(
+            std::min(255u, TIFFGetR(pixel) + (back.red * rest + 127) / 255));
+        bgrx[3] = 0;
+    }
+}
+
+std::uint32_t band_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
+    std::uint32_t rows = 0;
+    if (TIFFIsTiled(tiff) != 0) {
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    }
+    const std::uint64_t most =
+        std::max<std::uint64_t>(1, kMaxBandBytes / (std::uint64_t{width} * 4));
+    return static_cast<std::uint32_t>(
+        std::clamp<std::uint64_t>(rows, 1, std::min<std::uint64_t>(most, height)));
+}
+
+HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap) {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) == 0 ||
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) == 0) {
+        return IMGDEC_E_CORRUPT;
+    }
+    if (!size_is_acceptable(width, height)) {
+        return width > 0 && height > 0 ? IMGDEC_E_TOO_LARGE : IMGDEC_E_CORRUPT;
+    }
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    char message[1024] = {};
+    RgbaImage rgba;
+    if (TIFFRGBAImageOK(tiff, message) == 0 ||
+        TIFFRGBAImageBegin(&rgba.image, tiff, 1, message) == 0) {
+        return IMGDEC_E_CORRUPT;
+    }
+    rgba.begun = true;
+    // Rows as stored; the writer turns them as the Orientation tag says.
+    rgba.image.orientation = ORIENTATION_TOPLEFT;
+    rgba.image.req_orientation = ORIENTATION_TOPLEFT;
+    const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
+    ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info), orientation);
+    if (!writer.allocated()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    const std::uint32_t band = band_rows(tiff, width, height);
+    std::vector<std::uint32_t> raster(std::size_t{width} * band);
+    std::vector<std::uint8_t> bgrx(std::size_t{width} * 4);
+    const Backdrop back = backdrop_of(info);
+    for (std::uint32_t top = 0; top < height; top += band) {
+        const std::uint32_t rows = std::min(band, height - top);
+        rgba.image.row_offset = static_cast<int>(top);
+        rgba.image.col_offset = 0;
+        if (TIFFRGBAImageGet(&rgba.image, raster.data(), width, rows) == 0) {
+            return IMGDEC_E_CORRUPT;
+        }
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            raster_to_bgrx(raster.data() + std::size_t{width} * y, bgrx.data(), stored.width_px,
+                           back);
+            writer.put_bgrx_row(bgrx.data());
+        }
+    }
+    if (!writer.complete()) {
+        return IMGDEC_E_CORRUPT;
+    }
+    bitmap = writer.release();
+    return IMGDEC_S_OK;
+}
+
+}  // namespace
+
+HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+    std::vector<std::uint8_t> bytes;
+    if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
+        return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
+    }
+    const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
+    if (options == nullptr) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
+    MemoryFile file{&bytes};
+    const std::unique_ptr<TIFF, TiffCloser> tiff(
+        TIFFClientOpenExt("picture", "rm", &file, read_proc, write_proc, seek_proc, close_proc,
+                          size_proc, map_proc, unmap_proc, options.get()));
+    if (tiff == nullptr) {
+        return IMGDEC_E_CORRUPT;
+    }
+    return decode_open(tiff.get(), info, bitmap);
+}
+
+}  // namespace plat::imgdec

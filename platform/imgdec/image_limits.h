@@ -1,0 +1,33 @@
+// The sizes the image decompression library accepts and the output size it chooses.
+#pragma once
+
+#include <cstdint>
+
+namespace plat::imgdec {
+
+// A picture whose header declares a side longer than this, or more pixels than kMaxPixels, is
+// refused before any pixel memory is taken: 2^28 pixels are 1 GiB at 32 bits per pixel.
+inline constexpr int kMaxSidePx = 30000;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+// Formats that need the whole file at once (TIFF, HEIF, AVIF) gather at most this many bytes.
+inline constexpr std::int64_t kMaxGatheredBytes = std::int64_t{256} << 20;
+// No picture is read past this many bytes, so a callback that never ends cannot keep the
+// decoder busy for ever.
+inline constexpr std::int64_t kMaxInputBytes = std::int64_t{1} << 30;
+
+struct SizePx {
+    int width_px = 0;
+    int height_px = 0;
+    friend bool operator==(SizePx, SizePx) = default;
+};
+
+// True when a declared size is positive and within kMaxSidePx and kMaxPixels.
+bool size_is_acceptable(std::int64_t width_px, std::int64_t height_px);
+
+// The size a picture of `natural` size is shown at: shrunk by `scale_percent` (1 to 99; any
+// other value keeps the natural size), then shrunk further, keeping its proportions, until it
+// fits within max_width_px x max_height_px (a cap of 0 or less does not limit). Never smaller
+// than 1 x 1 and never larger than `natural`.
+SizePx fit_output_size(SizePx natural, int scale_percent, int max_width_px, int max_height_px);
+
+}  // namespace plat::imgdec

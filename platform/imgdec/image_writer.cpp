@@ -1,0 +1,278 @@
+#include "platform/imgdec/private/image_writer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/gdi/gdi.h"
+
+namespace plat::imgdec {
+namespace {
+
+// Rows between two progress reports.
+constexpr int kProgressRows = 256;
+
+int bytes_per_pixel(int bits_per_pixel) {
+    return bits_per_pixel / 8;
+}
+
+void bgrx_to_native(const std::uint8_t* bgrx, std::uint8_t* out, int width_px, int bpp) {
+    switch (bpp) {
+        case 32:
+            for (int x = 0; x < width_px; ++x, bgrx += 4, out += 4) {
+                out[0] = bgrx[0];
+                out[1] = bgrx[1];
+                out[2] = bgrx[2];
+                out[3] = 0;
+            }
+            break;
+        case 24:
+            for (int x = 0; x < width_px; ++x, bgrx += 4, out += 3) {
+                out[0] = bgrx[0];
+                out[1] = bgrx[1];
+                out[2] = bgrx[2];
+            }
+            break;
+        default:
+            // RGB565, keeping the top bits of each channel.
+            for (int x = 0; x < width_px; ++x, bgrx += 4, out += 2) {
+                const unsigned word =
+                    ((bgrx[2] & 0xF8u) << 8) | ((bgrx[1] & 0xFCu) << 3) | (bgrx[0] >> 3);
+                out[0] = static_cast<std::uint8_t>(word & 0xFF);
+                out[1] = static_cast<std::uint8_t>(word >> 8);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+int normalised_orientation(int orientation) {
+    return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
+
+bool orientation_swaps_sides(int orientation) {
+    return normalised_orientation(orientation) >= 5;
+}
+
+SizePx plan_stored_output(SizePx stored, int orientation, const DecompressImageInfo& info) {
+    const bool swap = orientation_swaps_sides(orientation);
+    const SizePx shown = swap ? SizePx{stored.height_px, stored.width_px} : stored;
+    const SizePx fitted = fit_output_size(shown, info.iScale, info.iMaxWidth, info.iMaxHeight);
+    return swap ? SizePx{fitted.height_px, fitted.width_px} : fitted;
+}
+
+// Box filter: stream column x falls in output column floor(x * out_w / in_w)... stated the
+// other way round, output column i gathers stream columns [i * in_w / out_w, (i + 1) * in_w /
+// out_w), and likewise for rows, so every stream pixel counts in exactly one output pixel and
+// every output pixel gets at least one.
+class ImageWriter::Reducer {
+public:
+    Reducer(SizePx in, SizePx out)
+        : in_(in),
+          out_(out),
+          column_bin_(static_cast<std::size_t>(in.width_px)),
+          column_count_(static_cast<std::size_t>(out.width_px)),
+          sums_(static_cast<std::size_t>(out.width_px) * 3),
+          row_(static_cast<std::size_t>(out.width_px) * 4) {
+        for (int i = 0; i < out.width_px; ++i) {
+            const int first = bin_start(i, in.width_px, out.width_px);
+            const int last = bin_start(i + 1, in.width_px, out.width_px);
+            column_count_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(last - first);
+            for (int x = first; x < last; ++x) {
+                column_bin_[static_cast<std::size_t>(x)] = i;
+            }
+        }
+    }
+
+    // Adds one stream row; returns the finished output row (B, G, R, 0) when this row closed
+    // one, else null.
+    const std::uint8_t* add(const std::uint8_t* bgrx) {
+        for (int x = 0; x < in_.width_px; ++x, bgrx += 4) {
+            std::uint64_t* sum =
+                &sums_[static_cast<std::size_t>(column_bin_[static_cast<std::size_t>(x)]) * 3];
+            sum[0] += bgrx[0];
+            sum[1] += bgrx[1];
+            sum[2] += bgrx[2];
+        }
+        ++in_row_;
+        const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
+        if (in_row_ < row_end) {
+            return nullptr;
+        }
+        const std::uint64_t rows = static_cast<std::uint64_t>(
+            row_end - bin_start(out_row_, in_.height_px, out_.height_px));
+        for (int i = 0; i < out_.width_px; ++i) {
+            const std::uint64_t count = rows * column_count_[static_cast<std::size_t>(i)];
+            std::uint64_t* sum = &sums_[static_cast<std::size_t>(i) * 3];
+            std::uint8_t* pixel = &row_[static_cast<std::size_t>(i) * 4];
+            for (int c = 0; c < 3; ++c) {
+                pixel[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+                sum[c] = 0;
+            }
+            pixel[3] = 0;
+        }
+        ++out_row_;
+        return row_.data();
+    }
+
+    int output_rows() const { return out_row_; }
+
+private:
+    static int bin_start(int index, int in, int out) {
+        return static_cast<int>(std::int64_t{index} * in / out);
+    }
+
+    SizePx in_;
+    SizePx out_;
+    std::vector<int> column_bin_;
+    std::vector<std::uint32_t> column_count_;
+    std::vector<std::uint64_t> sums_;
+    std::vector<std::uint8_t> row_;
+    int in_row_ = 0;
+    int out_row_ = 0;
+};
+
+ImageWriter::ImageWriter(const DecompressImageInfo& info, SizePx stream, SizePx target,
+                         int orientation)
+    : info_(info),
+      stream_(stream),
+      target_{std::min(target.width_px, stream.width_px),
+              std::min(target.height_px, stream.height_px)},
+      orientation_(normalised_orientation(orientation)) {
+    if (!size_is_acceptable(stream_.width_px, stream_.height_px) || target_.width_px < 1 ||
+        target_.height_px < 1) {
+        return;
+    }
+    const bool swap = orientation_swaps_sides(orientation_);
+    bitmap_ =
+        gdi::create_device_bitmap(swap ? target_.height_px : target_.width_px,
+                                  swap ? target_.width_px : target_.height_px, info.iBitDepth);
+    if (bitmap_ == nullptr) {
+        return;
+    }
+    view_ = gdi::bitmap_pixels(bitmap_);
+    if (target_ != stream_) {
+        reducer_ = std::make_unique<Reducer>(stream_, target_);
+    }
+    native_scratch_.resize(static_cast<std::size_t>(target_.width_px) *
+                           static_cast<std::size_t>(bytes_per_pixel(view_.bits_per_pixel)));
+}
+
+ImageWriter::~ImageWriter() {
+    if (bitmap_ != nullptr) {
+        DeleteObject(bitmap_);
+    }
+}
+
+void ImageWriter::count_stream_row() {
+    ++stream_rows_;
+    if (stream_rows_ % kProgressRows == 0 && info_.pfnImageProgress != nullptr) {
+        info_.pfnImageProgress(nullptr, FALSE, info_.lParam);
+    }
+}
+
+void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
+    if (bitmap_ == nullptr || complete()) {
+        return;
+    }
+    if (reducer_ != nullptr) {
+        const std::uint8_t* reduced = reducer_->add(row);
+        if (reduced != nullptr) {
+            place_bgrx(reduced, placed_rows_++);
+        }
+    } else {
+        place_bgrx(row, placed_rows_++);
+    }
+    count_stream_row();
+}
+
+std::uint8_t* ImageWriter::native_row() {
+    if (bitmap_ == nullptr || reducer_ != nullptr || complete()) {
+        return native_scratch_.data();
+    }
+    if (orientation_ == 1) {
+        return view_.data + view_.stride_bytes * placed_rows_;
+    }
+    return native_scratch_.data();
+}
+
+void ImageWriter::commit_native_row() {
+    if (bitmap_ == nullptr || reducer_ != nullptr || complete()) {
+        return;
+    }
+    if (orientation_ != 1) {
+        place_native(native_scratch_.data(), placed_rows_);
+    }
+    ++placed_rows_;
+    count_stream_row();
+}
+
+void ImageWriter::place_bgrx(const std::uint8_t* row, int y) {
+    if (orientation_ == 1) {
+        bgrx_to_native(row, view_.data + view_.stride_bytes * y, target_.width_px,
+                       view_.bits_per_pixel);
+        return;
+    }
+    bgrx_to_native(row, native_scratch_.data(), target_.width_px, view_.bits_per_pixel);
+    place_native(native_scratch_.data(), y);
+}
+
+// Stored pixel (x, y) of a w x h picture lands on the shown pixel listed per orientation; the
+// row is written from a start pixel with a fixed step (a pixel sideways for 1 to 4, a row
+// up or down for the turned ones).
+void ImageWriter::place_native(const std::uint8_t* row, int y) {
+    const int w = target_.width_px;
+    const int h = target_.height_px;
+    const std::ptrdiff_t pixel = bytes_per_pixel(view_.bits_per_pixel);
+    const std::ptrdiff_t stride = view_.stride_bytes;
+    std::uint8_t* const data = view_.data;
+    std::uint8_t* start = nullptr;
+    std::ptrdiff_t step = 0;
+    switch (orientation_) {
+        case 2:  // (w-1-x, y)
+            start = data + stride * y + pixel * (w - 1);
+            step = -pixel;
+            break;
+        case 3:  // (w-1-x, h-1-y)
+            start = data + stride * (h - 1 - y) + pixel * (w - 1);
+            step = -pixel;
+            break;
+        case 4:  // (x, h-1-y)
+            start = data + stride * (h - 1 - y);
+            step = pixel;
+            break;
+        case 5:  // (y, x)
+            start = data + pixel * y;
+            step = stride;
+            break;
+        case 6:  // (h-1-y, x)
+            start = data + pixel * (h - 1 - y);
+            step = stride;
+            break;
+        case 7:  // (h-1-y, w-1-x)
+            start = data + stride * (w - 1) + pixel * (h - 1 - y);
+            step = -stride;
+            break;
+        case 8:  // (y, w-1-x)
+            start = data + stride * (w - 1) + pixel * y;
+            step = -stride;
+            break;
+        default:  // (x, y)
+            start = data + stride * y;
+            step = pixel;
+            break;
+    }
+    for (int x = 0; x < w; ++x, row += pixel, start += step) {
+        std::memcpy(start, row, static_cast<std::size_t>(pixel));
+    }
+}
+
+HBITMAP ImageWriter::release() {
+    if (!complete()) {
+        return nullptr;
+    }
+    return std::exchange(bitmap_, nullptr);
+}
+
+}  // namespace plat::imgdec

@@ -1,0 +1,51 @@
+// Platform-internal: the picture's bytes as the caller's data callback delivers them into the
+// record's transfer buffer. Every format module reads through this, so the callback contract
+// (short reads allowed, 0 means the end, never called again after it) is kept in one place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/imgdec/image_decompress.h"
+
+namespace plat::imgdec {
+
+class ByteSource {
+public:
+    explicit ByteSource(DecompressImageInfo& info) : info_(info) {}
+    ByteSource(const ByteSource&) = delete;
+    ByteSource& operator=(const ByteSource&) = delete;
+
+    // The next `count` bytes without consuming them (fewer when the data ends first).
+    std::span<const std::uint8_t> peek(std::size_t count);
+    // The next piece of data, at most `max` bytes, consumed; empty at the end.
+    std::span<const std::uint8_t> next_chunk(std::size_t max = SIZE_MAX);
+    // Copies up to `count` bytes; returns how many (fewer only at the end).
+    std::size_t read(std::uint8_t* destination, std::size_t count);
+    bool read_exact(std::uint8_t* destination, std::size_t count) {
+        return read(destination, count) == count;
+    }
+    // Skips `count` bytes; false when the data ends first.
+    bool skip(std::uint64_t count);
+    // Everything that is left, up to `limit` bytes; false when there is more than that (or the
+    // callback misbehaved).
+    bool gather_rest(std::vector<std::uint8_t>& into, std::size_t limit);
+
+    // The callback returned more than it was asked for; the data counts as ended.
+    bool bad_callback() const { return bad_callback_; }
+    std::uint64_t bytes_delivered() const { return delivered_; }
+
+private:
+    bool pull();
+
+    DecompressImageInfo& info_;
+    std::vector<std::uint8_t> read_ahead_;  // bytes joined by peek across callback calls
+    std::span<const std::uint8_t> pending_;
+    std::uint64_t delivered_ = 0;
+    bool ended_ = false;
+    bool bad_callback_ = false;
+};
+
+}  // namespace plat::imgdec

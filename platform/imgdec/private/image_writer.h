@@ -1,0 +1,74 @@
+// Platform-internal: the end of every decode. A format module hands over the picture's rows top
+// to bottom as it decodes them; the writer shrinks them (box filter, one pass, a few rows of
+// memory) to the output size, converts them to the bitmap's depth and places them turned the
+// way the picture's orientation asks, straight into the device bitmap.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/base/wintypes.h"
+#include "platform/gdi/surface.h"
+#include "platform/imgdec/image_decompress.h"
+#include "platform/imgdec/image_limits.h"
+
+namespace plat::imgdec {
+
+// How stored rows and columns map onto the shown picture, numbered as in EXIF and TIFF:
+// 1 as stored, 2 mirrored left-right, 3 turned 180 degrees, 4 mirrored top-bottom, 5 mirrored
+// along the main diagonal, 6 turned 90 degrees clockwise, 7 mirrored along the other diagonal,
+// 8 turned 90 degrees anticlockwise. Anything else counts as 1.
+int normalised_orientation(int orientation);
+bool orientation_swaps_sides(int orientation);
+
+// The size, in stored orientation, that a picture stored at `stored` is to be shown at, given
+// the record's scale and cap (which apply to the shown, turned picture).
+SizePx plan_stored_output(SizePx stored, int orientation, const DecompressImageInfo& info);
+
+class ImageWriter {
+public:
+    // `stream`: the size of the rows the module will deliver; `target` (no larger, in the same
+    // orientation): the size they are shrunk to. Creates the bitmap; see allocated().
+    ImageWriter(const DecompressImageInfo& info, SizePx stream, SizePx target, int orientation);
+    ~ImageWriter();
+    ImageWriter(const ImageWriter&) = delete;
+    ImageWriter& operator=(const ImageWriter&) = delete;
+
+    bool allocated() const { return bitmap_ != nullptr; }
+    int bits_per_pixel() const { return view_.bits_per_pixel; }
+
+    // One row of the stream, stream width pixels of bytes B, G, R, X (X is ignored).
+    void put_bgrx_row(const std::uint8_t* row);
+
+    // When the stream is not shrunk, a module may decode rows in the bitmap's own pixel format:
+    // native_row() says where the next one goes, commit_native_row() takes it.
+    bool takes_native_rows() const { return reducer_ == nullptr; }
+    std::uint8_t* native_row();
+    void commit_native_row();
+
+    int rows_delivered() const { return stream_rows_; }
+    bool complete() const { return stream_rows_ >= stream_.height_px; }
+    // The finished bitmap, now the caller's; null when the stream is incomplete.
+    HBITMAP release();
+
+private:
+    class Reducer;
+    void place_native(const std::uint8_t* row, int y);
+    void place_bgrx(const std::uint8_t* row, int y);
+    void count_stream_row();
+
+    const DecompressImageInfo& info_;
+    SizePx stream_;
+    SizePx target_;
+    int orientation_;
+    HBITMAP bitmap_ = nullptr;
+    gdi::PixelView view_;
+    std::unique_ptr<Reducer> reducer_;
+    std::vector<std::uint8_t> native_scratch_;  // a row in bitmap format awaiting placement
+    int stream_rows_ = 0;
+    int placed_rows_ = 0;
+};
+
+}  // namespace plat::imgdec

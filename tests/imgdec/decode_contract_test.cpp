@@ -1,0 +1,361 @@
+// How the library deals with its caller and with hostile files: the record and callback
+// contract, failures that leave nothing behind, the size cap, the sane bound and truncation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "tests/imgdec/bmp_builder.h"
+#include "tests/imgdec/decode_harness.h"
+
+namespace imgdec_test {
+namespace {
+
+using namespace imgdec_fixtures;
+
+struct NamedFile {
+    const char* name;
+    Bytes bytes;
+};
+
+// One small picture in every format.
+std::vector<NamedFile> every_format(const Picture& picture) {
+    std::vector<Rgba> palette;
+    std::vector<std::uint8_t> indices;
+    for (const Rgba& p : picture.pixels) {
+        auto found = std::find(palette.begin(), palette.end(), p);
+        if (found == palette.end()) {
+            palette.push_back(p);
+            found = palette.end() - 1;
+        }
+        indices.push_back(static_cast<std::uint8_t>(found - palette.begin()));
+    }
+    BmpLayout bmp{.width = picture.width, .height = picture.height};
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) {
+            bmp.pixels.insert(bmp.pixels.end(),
+                              {picture.at(x, y).b, picture.at(x, y).g, picture.at(x, y).r});
+        }
+        bmp.pixels.resize((bmp.pixels.size() + 3) / 4 * 4);
+    }
+    return {
+        {"jpeg", encode_jpeg(picture)},
+        {"jpeg progressive", encode_jpeg(picture, {.progressive = true})},
+        {"png", encode_png(picture)},
+        {"png interlaced", encode_png(picture, true)},
+        {"gif", encode_gif(picture.width, picture.height, palette, indices)},
+        {"bmp", bmp_file(bmp)},
+        {"webp", encode_webp_lossless(picture)},
+        {"tiff", encode_tiff(picture)},
+        {"heif", encode_heif(picture, false)},
+        {"avif", encode_heif(picture, true)},
+        {"jxl", encode_jxl(picture)},
+    };
+}
+
+TEST(DecodeContract, ShortReadsOfAnySizeGiveTheSamePictureAndNoCallAfterTheEnd) {
+    const Picture picture = block_picture(3, 2, 8);
+    for (const NamedFile& file : every_format(picture)) {
+        const Outcome whole = decode(file.bytes, {.chunk_bytes = file.bytes.size()});
+        ASSERT_EQ(whole.result, IMGDEC_S_OK) << file.name;
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+            for (DWORD buffer : {DWORD{16}, DWORD{4096}}) {
+                const Outcome pieces =
+                    decode(file.bytes, {.chunk_bytes = chunk, .buffer_bytes = buffer});
+                EXPECT_EQ(pieces.result, IMGDEC_S_OK) << file.name << " chunk " << chunk;
+                EXPECT_EQ(pieces.pixels, whole.pixels)
+                    << file.name << " chunk " << chunk << " buffer " << buffer;
+                EXPECT_EQ(pieces.calls_after_end, 0) << file.name;
+                EXPECT_EQ(pieces.largest_max, buffer)
+                    << file.name;  // always offered the whole buffer
+                EXPECT_EQ(pieces.complete_calls, 1) << file.name;
+                EXPECT_TRUE(pieces.complete_was_last) << file.name;
+            }
+        }
+    }
+}
+
+TEST(DecodeContract, TruncatedFilesFailAndLeaveNoBitmap) {
+    const Picture picture = block_picture(8, 6, 8);
+    for (const NamedFile& file : every_format(picture)) {
+        for (double kept : {0.0, 0.1, 0.5, 0.9}) {
+            const Bytes cut(file.bytes.begin(), file.bytes.begin() + static_cast<std::ptrdiff_t>(
+                                                                         file.bytes.size() * kept));
+            const Outcome outcome = decode(cut, {.chunk_bytes = 100});
+            EXPECT_LT(outcome.result, 0) << file.name << " keeping " << kept;
+            EXPECT_FALSE(outcome.bitmap_written) << file.name << " keeping " << kept;
+            EXPECT_EQ(outcome.complete_calls, 0) << file.name;
+            EXPECT_EQ(outcome.calls_after_end, 0) << file.name;
+        }
+    }
+}
+
+TEST(DecodeContract, RecordAndContentProblemsFailWithoutTouchingTheBitmapPointer) {
+    const Bytes png = encode_png(block_picture(1, 1, 2));
+    std::vector<BYTE> buffer(64);
+    HBITMAP bitmap = reinterpret_cast<HBITMAP>(static_cast<std::uintptr_t>(0x77));
+    int calls = 0;
+    struct Source {
+        const Bytes* bytes;
+        std::size_t offset;
+        int* calls;
+        DWORD extra;  // bytes claimed beyond what was asked for
+    };
+    Source source{&png, 0, &calls, 0};
+    const auto get = [](LPSTR out, DWORD max, LPARAM param) -> DWORD {
+        auto& s = *reinterpret_cast<Source*>(param);
+        ++*s.calls;
+        const std::size_t n = std::min<std::size_t>(max, s.bytes->size() - s.offset);
+        std::memcpy(out, s.bytes->data() + s.offset, n);
+        s.offset += n;
+        return n == 0 ? 0 : static_cast<DWORD>(n) + s.extra;
+    };
+    const auto fresh = [&] {
+        DecompressImageInfo info{};
+        info.dwSize = sizeof info;
+        info.pbBuffer = buffer.data();
+        info.dwBufferMax = static_cast<DWORD>(buffer.size());
+        info.phBM = &bitmap;
+        info.iBitDepth = 32;
+        info.lParam = reinterpret_cast<LPARAM>(&source);
+        info.iScale = 100;
+        info.pfnGetData = get;
+        info.crTransparentOverride = 0xFFFFFFFF;
+        source.offset = 0;
+        source.extra = 0;
+        calls = 0;
+        return info;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(DecompressImageInfo&)> spoil;
+        HRESULT expected;
+        bool reads;
+    };
+    const std::vector<Case> cases = {
+        {"dwSize one short", [](DecompressImageInfo& i) { i.dwSize -= 1; }, IMGDEC_E_INVALIDARG,
+         false},
+        {"dwSize zero", [](DecompressImageInfo& i) { i.dwSize = 0; }, IMGDEC_E_INVALIDARG, false},
+        {"dwSize too big", [](DecompressImageInfo& i) { i.dwSize += 4; }, IMGDEC_E_INVALIDARG,
+         false},
+        {"no buffer", [](DecompressImageInfo& i) { i.pbBuffer = nullptr; }, IMGDEC_E_INVALIDARG,
+         false},
+        {"empty buffer", [](DecompressImageInfo& i) { i.dwBufferMax = 0; }, IMGDEC_E_INVALIDARG,
+         false},
+        {"no data callback", [](DecompressImageInfo& i) { i.pfnGetData = nullptr; },
+         IMGDEC_E_INVALIDARG, false},
+        {"8 bits a pixel", [](DecompressImageInfo& i) { i.iBitDepth = 8; }, IMGDEC_E_INVALIDARG,
+         false},
+        {"callback claims more than the buffer", [&](DecompressImageInfo&) { source.extra = 1000; },
+         IMGDEC_E_BAD_CALLBACK, true},
+        {"not a picture", [&](DecompressImageInfo&) { source.offset = 16; },
+         IMGDEC_E_UNKNOWN_FORMAT, true},
+        {"empty file", [&](DecompressImageInfo&) { source.offset = png.size(); },
+         IMGDEC_E_UNKNOWN_FORMAT, true},
+    };
+    for (const Case& c : cases) {
+        DecompressImageInfo info = fresh();
+        c.spoil(info);
+        EXPECT_EQ(DecompressImageIndirect(&info), c.expected) << c.name;
+        EXPECT_EQ(bitmap, reinterpret_cast<HBITMAP>(static_cast<std::uintptr_t>(0x77))) << c.name;
+        EXPECT_EQ(calls > 0, c.reads) << c.name;
+    }
+    DecompressImageInfo info = fresh();
+    info.phBM = nullptr;
+    EXPECT_EQ(DecompressImageIndirect(&info), IMGDEC_E_INVALIDARG);
+    EXPECT_EQ(DecompressImageIndirect(nullptr), IMGDEC_E_INVALIDARG);
+}
+
+TEST(DecodeLimits, OverTheCapShrinksKeepingProportionsAndColours) {
+    // Left half red, right half blue; after shrinking, the corners keep their colours.
+    const auto halves = [](int w, int h) {
+        Picture p(w, h, {255, 0, 0});
+        for (int y = 0; y < h; ++y) {
+            for (int x = w / 2; x < w; ++x) {
+                p.at(x, y) = {0, 0, 255};
+            }
+        }
+        return p;
+    };
+    struct Case {
+        const char* name;
+        std::function<Bytes(const Picture&)> encode;
+        int width;
+        int height;
+        Request request;
+        int expected_width;
+        int expected_height;
+    };
+    const std::vector<Case> cases = {
+        {"jpeg by DCT scaling alone",
+         [](const Picture& p) { return encode_jpeg(p); },
+         800,
+         400,
+         {.max_width = 100, .max_height = 100},
+         100,
+         50},
+        {"jpeg by DCT scaling and rows",
+         [](const Picture& p) { return encode_jpeg(p); },
+         700,
+         300,
+         {.max_width = 100, .max_height = 100},
+         100,
+         42},
+        {"jpeg turned on its side",
+         [](const Picture& p) { return encode_jpeg(p, {.exif_orientation = 6}); },
+         400,
+         200,
+         {.max_width = 100, .max_height = 300},
+         100,
+         200},
+        {"png",
+         [](const Picture& p) { return encode_png(p); },
+         300,
+         100,
+         {.max_width = 50, .max_height = 50},
+         50,
+         16},
+        {"png at 16 bpp",
+         [](const Picture& p) { return encode_png(p); },
+         300,
+         100,
+         {.bits_per_pixel = 16, .max_width = 50, .max_height = 50},
+         50,
+         16},
+        {"png by scale percent",
+         [](const Picture& p) { return encode_png(p); },
+         300,
+         100,
+         {.scale = 10},
+         30,
+         10},
+        {"webp", encode_webp_lossless, 300, 200, {.max_width = 60, .max_height = 60}, 60, 40},
+        {"tiff",
+         [](const Picture& p) { return encode_tiff(p); },
+         90,
+         300,
+         {.max_width = 100, .max_height = 100},
+         30,
+         100},
+        {"jxl",
+         [](const Picture& p) { return encode_jxl(p); },
+         300,
+         90,
+         {.max_width = 100, .max_height = 100},
+         100,
+         30},
+        {"heif",
+         [](const Picture& p) { return encode_heif(p, false); },
+         256,
+         128,
+         {.max_width = 64, .max_height = 64},
+         64,
+         32},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = decode(c.encode(halves(c.width, c.height)), c.request);
+        ASSERT_EQ(outcome.result, IMGDEC_S_OK) << c.name;
+        EXPECT_EQ(outcome.width, c.expected_width) << c.name;
+        EXPECT_EQ(outcome.height, c.expected_height) << c.name;
+        // Turned clockwise, the red left half becomes the top half: the corners stay.
+        const Rgba first_corner = quantised({255, 0, 0}, outcome.bits_per_pixel);
+        const Rgba last_corner = quantised({0, 0, 255}, outcome.bits_per_pixel);
+        EXPECT_TRUE(colour_near(outcome.at(0, 0), first_corner, 40)) << c.name;
+        EXPECT_TRUE(colour_near(outcome.at(outcome.width - 1, outcome.height - 1), last_corner, 40))
+            << c.name;
+    }
+}
+
+std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+    }
+    return ~crc;
+}
+
+void put_be32(Bytes& bytes, std::size_t at, std::uint32_t v) {
+    bytes[at] = static_cast<std::uint8_t>(v >> 24);
+    bytes[at + 1] = static_cast<std::uint8_t>(v >> 16);
+    bytes[at + 2] = static_cast<std::uint8_t>(v >> 8);
+    bytes[at + 3] = static_cast<std::uint8_t>(v);
+}
+
+// Files whose headers declare a size over the bound, with only a little data after them: the
+// library refuses them from the header (a distinct result), before taking pixel memory. (WebP's
+// own headers cannot declare more than the bound: 16384 a side.)
+TEST(DecodeLimits, DeclaredSizesOverTheBoundAreRefusedFromTheHeader) {
+    const Picture small = block_picture(1, 1, 8);
+    std::vector<NamedFile> files;
+    {
+        // JPEG: the SOF0 segment holds height and width as big-endian 16-bit values.
+        Bytes jpeg = encode_jpeg(small);
+        for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+                jpeg[i + 5] = 0xEA;  // height 60000
+                jpeg[i + 6] = 0x60;
+                jpeg[i + 7] = 0xEA;  // width 60000
+                jpeg[i + 8] = 0x60;
+                break;
+            }
+        }
+        files.push_back({"jpeg 60000 x 60000", jpeg});
+    }
+    {
+        // PNG: IHDR's width and height follow the signature and chunk header; its CRC is redone.
+        Bytes png = encode_png(small);
+        put_be32(png, 16, 20000);
+        put_be32(png, 20, 20000);
+        put_be32(png, 29, crc32_of(png.data() + 12, 17));
+        files.push_back({"png 20000 x 20000", png});
+    }
+    {
+        // GIF: the logical screen's width and height, little-endian, after the signature.
+        Bytes gif = encode_gif(2, 1, {{0, 0, 0}, {255, 255, 255}}, {0, 1});
+        gif[6] = gif[7] = gif[8] = gif[9] = 0xFF;
+        files.push_back({"gif screen 65535 x 65535", gif});
+    }
+    files.push_back(
+        {"bmp 30001 x 1", bmp_file({.width = 30001, .height = 1, .pixels = Bytes(90004)})});
+    {
+        // TIFF by hand: little-endian header, one IFD of six entries (tag, type, count, value).
+        Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 6, 0};
+        const auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t value) {
+            const std::uint8_t e[12] = {static_cast<std::uint8_t>(tag),
+                                        static_cast<std::uint8_t>(tag >> 8),
+                                        static_cast<std::uint8_t>(type),
+                                        0,
+                                        1,
+                                        0,
+                                        0,
+                                        0,
+                                        static_cast<std::uint8_t>(value),
+                                        static_cast<std::uint8_t>(value >> 8),
+                                        static_cast<std::uint8_t>(value >> 16),
+                                        static_cast<std::uint8_t>(value >> 24)};
+            tiff.insert(tiff.end(), e, e + 12);
+        };
+        entry(256, 4, 50000);  // width
+        entry(257, 4, 50000);  // length
+        entry(258, 3, 8);      // bits per sample
+        entry(262, 3, 1);      // photometric: black is zero
+        entry(273, 4, 100);    // strip offset
+        entry(279, 4, 100);    // strip byte count
+        tiff.insert(tiff.end(), {0, 0, 0, 0});
+        tiff.resize(200);
+        files.push_back({"tiff 50000 x 50000", tiff});
+    }
+    files.push_back({"jxl 30001 x 1", encode_jxl(Picture(30001, 1))});
+    for (const NamedFile& file : files) {
+        const Outcome outcome = decode(file.bytes);
+        EXPECT_EQ(outcome.result, IMGDEC_E_TOO_LARGE) << file.name;
+        EXPECT_FALSE(outcome.bitmap_written) << file.name;
+    }
+}
+
+}  // namespace
+}  // namespace imgdec_test
