@@ -1,0 +1,58 @@
+// Drawing shared by the controls: their colours, text without the traced DrawText, frames and
+// the focus rectangle. Everything here draws with the context's current font.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/base/wintypes.h"
+
+namespace plat::controls {
+
+// The clean handheld look: black ink on the parent's background, grey when disabled.
+inline constexpr COLORREF kInkColour = RGB(0, 0, 0);
+inline constexpr COLORREF kDisabledInkColour = RGB(128, 128, 128);
+inline constexpr COLORREF kFieldColour = RGB(255, 255, 255);
+inline constexpr COLORREF kThumbColour = RGB(214, 211, 206);
+inline constexpr COLORREF kChannelColour = RGB(160, 160, 160);
+
+std::u16string window_text(HWND hwnd);
+
+// The text as shown: "&x" shows x, "&&" shows one '&'.
+std::u16string without_prefix(std::u16string_view text);
+
+// What the parent asks a control to draw with (WM_CTLCOLOR* answered by the parent, by default
+// the window system's colours): the background brush and the text colour.
+struct ControlColours {
+    HBRUSH background = nullptr;
+    COLORREF text = kInkColour;
+};
+ControlColours parent_colours(HWND control, HDC dc, UINT ctlcolor_message);
+
+enum class HAlign { left, centre, right };
+
+struct TextLayout {
+    HAlign align = HAlign::left;
+    bool centre_vertically = false;
+    bool wrap = false;  // break between words that would pass the right edge
+};
+
+// Draws `text` inside `rect` (clipped to it) in `colour`, transparently; returns the height the
+// lines took.
+int draw_text(HDC dc, const RECT& rect, std::u16string_view text, const TextLayout& layout,
+              COLORREF colour);
+SIZE text_extent(HDC dc, std::u16string_view text);
+int line_height_px(HDC dc);
+
+void fill_rect(HDC dc, const RECT& rect, COLORREF colour);
+void fill_rect(HDC dc, const RECT& rect, HBRUSH brush);
+// A frame `thickness_px` wide inside `rect`.
+void frame_rect(HDC dc, const RECT& rect, COLORREF colour, int thickness_px = 1);
+void draw_line(HDC dc, POINT from, POINT to, COLORREF colour);
+// A dotted frame inside `rect`: the focus mark.
+void draw_focus_rect(HDC dc, const RECT& rect, COLORREF colour);
+
+RECT inflated(RECT rect, int dx, int dy);
+bool rect_contains(const RECT& rect, POINT point);
+
+}  // namespace plat::controls

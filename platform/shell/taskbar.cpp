@@ -1,0 +1,162 @@
+// The task bar: a strip across the top of the screen showing the foreground window's text (top-
+// level windows have no caption bar of their own) and the clock.
+#include <cstdio>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/shell/shell_system.h"
+#include "platform/window/system.h"
+#include "platform/window/user.h"
+
+namespace plat::shell {
+namespace {
+
+constexpr LPCTSTR kTaskBarClass = u"TaskBar";
+constexpr COLORREF kFace = RGB(16, 48, 112);
+constexpr COLORREF kText = RGB(255, 255, 255);
+constexpr COLORREF kMark = RGB(120, 170, 240);
+constexpr int kTextLeftPx = 26;
+constexpr int kClockRightPaddingPx = 6;
+constexpr UINT_PTR kClockTimerId = 1;
+constexpr UINT kClockPeriodMs = 60'000;
+constexpr std::uint64_t kMsPerMinute = 60'000;
+
+HWND g_task_bar = nullptr;
+int g_clock_origin_minutes = 0;
+
+void fill(HDC dc, const RECT& rect, COLORREF colour) {
+    const HBRUSH brush = CreateSolidBrush(colour);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+int text_width(HDC dc, const std::u16string& text) {
+    SIZE size{};
+    GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void paint(HWND hwnd) {
+    PAINTSTRUCT ps{};
+    const HDC dc = BeginPaint(hwnd, &ps);
+    fill(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx}, kFace);
+    // A small mark at the left where a start button would be.
+    fill(dc, RECT{6, 7, 18, 19}, kMark);
+    fill(dc, RECT{9, 10, 15, 16}, kFace);
+    const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, kText);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    const int y = (kTaskBarHeightPx - metrics.tmHeight) / 2;
+    const std::u16string clock = task_bar_clock();
+    const int clock_x = plat::gdi::kScreenWidthPx - kClockRightPaddingPx - text_width(dc, clock);
+    // The title is cut short before the clock rather than drawn under it.
+    std::u16string title = task_bar_title();
+    while (!title.empty() && kTextLeftPx + text_width(dc, title) > clock_x - 6) {
+        title.pop_back();
+    }
+    ExtTextOut(dc, kTextLeftPx, y, 0, nullptr, title.c_str(), static_cast<UINT>(title.size()),
+               nullptr);
+    ExtTextOut(dc, clock_x, y, 0, nullptr, clock.c_str(), static_cast<UINT>(clock.size()), nullptr);
+    SelectObject(dc, previous_font);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT task_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT:
+            paint(hwnd);
+            return 0;
+        case WM_TIMER:
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_MOUSEMOVE:
+            return 0;  // the task bar offers nothing to tap
+        default:
+            return DefWindowProc(hwnd, message, wparam, lparam);
+    }
+}
+
+}  // namespace
+
+void start() {
+    if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
+        return;
+    }
+    WNDCLASS existing{};
+    if (GetClassInfo(nullptr, kTaskBarClass, &existing) == FALSE) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = &task_bar_proc;
+        wc.lpszClassName = kTaskBarClass;
+        RegisterClass(&wc);
+    }
+    plat::window::set_work_area(kWorkArea);
+    g_task_bar = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTaskBarClass,
+                                nullptr, WS_POPUP | WS_VISIBLE, 0, 0, plat::gdi::kScreenWidthPx,
+                                kTaskBarHeightPx, nullptr, nullptr, nullptr, nullptr);
+    // The clock moves on once a minute.
+    SetTimer(g_task_bar, kClockTimerId, kClockPeriodMs, nullptr);
+    plat::window::set_foreground_listener([](HWND) {
+        if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
+            InvalidateRect(g_task_bar, nullptr, FALSE);
+        }
+    });
+}
+
+RECT work_area() {
+    return kWorkArea;
+}
+
+HWND task_bar_window() {
+    return g_task_bar != nullptr && IsWindow(g_task_bar) ? g_task_bar : nullptr;
+}
+
+bool task_bar_visible() {
+    const HWND bar = task_bar_window();
+    return bar != nullptr && IsWindowVisible(bar) != FALSE;
+}
+
+std::u16string task_bar_title() {
+    const HWND foreground = GetForegroundWindow();
+    if (foreground == nullptr) {
+        return {};
+    }
+    const int length = GetWindowTextLength(foreground);
+    std::u16string text(static_cast<std::size_t>(std::max(length, 0)) + 1, u'\0');
+    const int copied = GetWindowText(foreground, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::max(copied, 0)));
+    return text;
+}
+
+std::u16string format_clock(std::uint64_t now_ms, int origin_minutes) {
+    constexpr std::uint64_t kMinutesPerDay = 24 * 60;
+    const std::uint64_t minutes =
+        (now_ms / kMsPerMinute + static_cast<std::uint64_t>(origin_minutes % 1440 + 1440)) %
+        kMinutesPerDay;
+    std::uint64_t hour = (minutes / 60) % 12;
+    if (hour == 0) {
+        hour = 12;
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%u:%02u", static_cast<unsigned>(hour),
+                  static_cast<unsigned>(minutes % 60));
+    return std::u16string(text, text + std::char_traits<char>::length(text));
+}
+
+std::u16string task_bar_clock() {
+    return format_clock(GetTickCount(), g_clock_origin_minutes);
+}
+
+void set_clock_origin_minutes(int minutes) {
+    g_clock_origin_minutes = minutes;
+    if (const HWND bar = task_bar_window()) {
+        InvalidateRect(bar, nullptr, FALSE);
+    }
+}
+
+}  // namespace plat::shell

@@ -1,0 +1,92 @@
+// An exception that leaves a message handler is caught where the message was dispatched,
+// reported with its own text, and the program goes on.
+#include "platform/base/exception.h"
+#include "tests/framework/framework_fixture.h"
+#include "tests/framework/test_windows.h"
+
+namespace {
+
+using namespace framework_test;
+
+bool mentions_gone_file(const std::u16string& report) {
+    return report.find(u"gone.jpg") != std::u16string::npos;
+}
+
+class ExceptionBoundaryTest : public FrameworkTest {
+protected:
+    void TearDown() override {
+        if (frame.m_hWnd != nullptr) {
+            frame.DestroyWindow();
+        }
+        FrameworkTest::TearDown();
+    }
+    TestFrame frame;
+};
+
+TEST_F(ExceptionBoundaryTest, ACommandThatThrowsIsReportedAndCountsAsHandled) {
+    ASSERT_TRUE(frame.LoadFrame(128, FWS_ADDTOTITLE));
+    EXPECT_EQ(frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_THROWS, 0), 0), 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(mentions_gone_file(reports[0]));
+    // The next command is handled as usual.
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_ONLY, 0), 0);
+    EXPECT_EQ(frame.m_wndView.own_route, (std::vector<std::string>{"view only"}));
+}
+
+TEST_F(ExceptionBoundaryTest, ATimerTickThatThrowsLeavesTheLoopRunning) {
+    ASSERT_TRUE(frame.LoadFrame(128, FWS_ADDTOTITLE));
+    frame.m_wndView.timer_hook = [](UINT) {
+        throw CFileException(CFileException::fileNotFound, -1, u"\\gone.jpg");
+    };
+    ASSERT_EQ(frame.m_wndView.SetTimer(1, 2000, nullptr), 1u);
+    advance(2000);
+    advance(2000);
+    EXPECT_EQ(frame.m_wndView.ticks, 2);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_TRUE(mentions_gone_file(reports[1]));
+}
+
+TEST_F(ExceptionBoundaryTest, AnInitialUpdateThatThrowsLetsTheFrameLoad) {
+    frame.m_wndView.initial_update_hook = [] {
+        throw CFileException(CFileException::fileNotFound, -1, u"\\gone.jpg");
+    };
+    EXPECT_TRUE(frame.LoadFrame(128, FWS_ADDTOTITLE));
+    EXPECT_NE(frame.m_hWnd, nullptr);
+    EXPECT_EQ(frame.m_wndView.initial_updates, 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(mentions_gone_file(reports[0]));
+}
+
+TEST_F(ExceptionBoundaryTest, APaintThatThrowsIsValidatedAndNotRepeated) {
+    ASSERT_TRUE(frame.LoadFrame(128, FWS_ADDTOTITLE));
+    frame.ShowWindow(SW_SHOW);
+    pump();
+    frame.m_wndView.draws = 0;
+    frame.m_wndView.draw_hook = [](CDC*) { throw CException(); };
+    frame.m_wndView.Invalidate(FALSE);
+    pump();
+    pump();
+    EXPECT_EQ(frame.m_wndView.draws, 1);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+TEST_F(FrameworkTest, ACreationHandlerThatThrowsFailsTheCreation) {
+    struct FailingWnd : CWnd {
+        static const plat::framework::MessageMap& GetThisMessageMap() {
+            static const plat::framework::MessageMap map{
+                &CWnd::GetThisMessageMap(), {plat::framework::on_create(&FailingWnd::OnCreate)}};
+            return map;
+        }
+        const plat::framework::MessageMap* GetMessageMap() const override {
+            return &GetThisMessageMap();
+        }
+        int OnCreate(LPCREATESTRUCT) {
+            throw CFileException(CFileException::fileNotFound, -1, u"\\gone.jpg");
+        }
+    } wnd;
+    EXPECT_FALSE(wnd.CreateEx(0, nullptr, nullptr, 0, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(wnd.m_hWnd, nullptr);
+    EXPECT_EQ(reports.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The task bar, full screen and the frame-creation call.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/base/trace.h"
+#include "platform/controls/commandbar.h"
+#include "platform/shell/shell.h"
+#include "platform/shell/shell_system.h"
+#include "tests/shell/shell_fixture.h"
+
+namespace shelltest {
+namespace {
+
+using TaskBar = ShellTest;
+
+TEST_F(TaskBar, SpansTheTopAndSetsTheWorkAreaBetweenTheBars) {
+    const HWND bar = plat::shell::task_bar_window();
+    ASSERT_NE(bar, nullptr);
+    RECT rect{};
+    GetWindowRect(bar, &rect);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.bottom, plat::shell::kTaskBarHeightPx);
+    EXPECT_EQ(rect.right, 240);
+    const RECT area = plat::window::work_area();
+    EXPECT_EQ(area.left, 0);
+    EXPECT_EQ(area.top, 26);
+    EXPECT_EQ(area.right, 240);
+    EXPECT_EQ(area.bottom, 294);
+}
+
+TEST_F(TaskBar, ShowsTheForegroundWindowsTextAndFollowsIt) {
+    const HWND frame = make_frame();
+    SetForegroundWindow(frame);
+    SetWindowText(frame, u"Holiday pictures");
+    EXPECT_EQ(plat::shell::task_bar_title(), u"Holiday pictures");
+    run_until_idle();
+    // Its text is drawn in white on the bar.
+    bool white = false;
+    for (int x = 26; x < 120 && !white; ++x) {
+        for (int y = 4; y < 22 && !white; ++y) {
+            white = screen_at(x, y) == 0xFFFFFF;
+        }
+    }
+    EXPECT_TRUE(white);
+    const HWND sheet = make_frame();
+    SetWindowText(sheet, u"Settings");
+    SetForegroundWindow(sheet);
+    EXPECT_EQ(plat::shell::task_bar_title(), u"Settings");
+}
+
+TEST_F(TaskBar, ClockShowsHoursAndMinutesOnATwelveHourDial) {
+    struct Case {
+        std::uint64_t now_ms;
+        int origin_minutes;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {0, 0, u"12:00"},
+        {59'999, 0, u"12:00"},
+        {60'000, 0, u"12:01"},
+        {(9 * 60 + 5) * 60'000ULL, 0, u"9:05"},
+        {0, 13 * 60 + 30, u"1:30"},
+        {0, 23 * 60 + 59, u"11:59"},
+        {60'000, 23 * 60 + 59, u"12:00"},
+        {0, -1, u"11:59"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::shell::format_clock(c.now_ms, c.origin_minutes), c.expected)
+            << c.now_ms << " " << c.origin_minutes;
+    }
+    host.set_now(2 * 60'000);
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"12:02") << "the platform's clock";
+}
+
+TEST_F(TaskBar, FullScreenHidesAndShowsTheBarsAndIsTraced) {
+    std::vector<std::string> trace;
+    plat::trace::set_sink([&](std::string_view call, std::string_view args) {
+        if (call == "SHFullScreen") {
+            trace.push_back(std::string(args));
+        }
+    });
+    // The frame is not shown yet, let alone in the foreground, as during start-up.
+    const HWND frame = CreateWindowEx(0, u"ShellTestWindow", u"", WS_POPUP, 0, 26, 240, 268,
+                                      nullptr, nullptr, nullptr, nullptr);
+    struct Case {
+        DWORD flags;
+        bool task_bar;
+        bool input_panel;
+    };
+    const Case cases[] = {
+        {SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON, false, false},
+        {SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON, true, true},
+        {SHFS_HIDETASKBAR, false, true},
+        {SHFS_HIDESTARTICON, false, true},  // the start icon flags change nothing
+        {SHFS_SHOWTASKBAR | SHFS_HIDESIPBUTTON, true, false},
+        {SHFS_SHOWSIPBUTTON | SHFS_SHOWSTARTICON, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        EXPECT_EQ(SHFullScreen(frame, c.flags), TRUE);
+        EXPECT_EQ(plat::shell::task_bar_visible(), c.task_bar);
+        EXPECT_EQ(plat::commandbar::input_panel_button_visible(), c.input_panel);
+    }
+    EXPECT_EQ(SHFullScreen(nullptr, SHFS_HIDETASKBAR), FALSE);
+    EXPECT_TRUE(plat::shell::task_bar_visible());
+    plat::trace::set_sink({});
+    ASSERT_EQ(trace.size(), std::size(cases) + 1);
+    EXPECT_NE(trace[0].find("flags=10"), std::string::npos) << trace[0];
+    EXPECT_NE(trace[1].find("flags=5"), std::string::npos) << trace[1];
+}
+
+TEST_F(TaskBar, HiddenTaskBarLeavesItsPlaceToAFrameMovedOverIt) {
+    const HWND frame = make_frame();
+    run_until_idle();
+    SHFullScreen(frame, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
+    MoveWindow(frame, 0, 0, 240, 320, TRUE);
+    run_until_idle();
+    EXPECT_EQ(WindowFromPoint(POINT{100, 10}), frame);
+    EXPECT_EQ(screen_at(100, 10), 0xFFFFFFU) << "the frame's white, not the bar's blue";
+    SHFullScreen(frame, SHFS_SHOWTASKBAR | SHFS_SHOWSIPBUTTON);
+    run_until_idle();
+    EXPECT_EQ(WindowFromPoint(POINT{100, 10}), plat::shell::task_bar_window());
+}
+
+TEST_F(TaskBar, FrameCreationCallRecordsWhatItIsGivenAndChangesNothing) {
+    std::vector<std::string> trace;
+    plat::trace::set_sink([&](std::string_view call, std::string_view args) {
+        if (call == "SHInitFrame") {
+            trace.push_back(std::string(args));
+        }
+    });
+    const HWND frame = make_frame();
+    RECT before{};
+    GetWindowRect(frame, &before);
+    EXPECT_EQ(SHInitFrame(frame, 1), TRUE);
+    plat::trace::set_sink({});
+    ASSERT_EQ(plat::shell::frame_creation_calls().size(), 1U);
+    EXPECT_EQ(plat::shell::frame_creation_calls()[0].frame, frame);
+    EXPECT_EQ(plat::shell::frame_creation_calls()[0].flags, 1U);
+    ASSERT_EQ(trace.size(), 1U);
+    EXPECT_NE(trace[0].find("flags=1"), std::string::npos);
+    RECT after{};
+    GetWindowRect(frame, &after);
+    EXPECT_EQ(after.top, before.top);
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_TRUE(plat::shell::task_bar_visible());
+}
+
+}  // namespace
+}  // namespace shelltest
