@@ -1,0 +1,155 @@
+// `vistarelle-list make`, run as a program: the lists it writes verify, it keeps existing lists
+// unless forced, and it leaves out names that a list cannot hold.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/tools/tool_runner.h"
+#include "tools/scenegen/scenegen.h"
+
+namespace {
+
+using tools_test::run_list_tool;
+using tools_test::ScratchFolder;
+
+std::string picture(scenegen::Format format, std::uint32_t seed) {
+    scenegen::SceneParams params;
+    params.width_px = 24;
+    params.height_px = 16;
+    params.seed = seed;
+    const std::vector<std::uint8_t> file = scenegen::encode(scenegen::render_scene(params), format);
+    return {file.begin(), file.end()};
+}
+
+// One picture of every format, named out of order, and a file that is no picture.
+void write_show(const ScratchFolder& folder, const std::filesystem::path& sub = {}) {
+    folder.write(sub / "e.webp", picture(scenegen::Format::webp, 1));
+    folder.write(sub / "a.jpg", picture(scenegen::Format::jpeg, 2));
+    folder.write(sub / "d.bmp", picture(scenegen::Format::bmp, 3));
+    folder.write(sub / "b.png", picture(scenegen::Format::png, 4));
+    folder.write(sub / "c.gif", picture(scenegen::Format::gif, 5));
+    folder.write(sub / "notes.txt", "not a picture\n");
+    folder.write(sub / "fake.jpg", "plain text that only claims to be a picture");
+}
+
+// The slide names in the JSON report, in order.
+std::vector<std::string> slide_names(const std::string& json, const std::string& device_folder) {
+    std::string escaped;
+    for (const char ch : device_folder) {
+        escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
+    }
+    std::vector<std::string> names;
+    const std::string key = "{\"path\":\"" + escaped;
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const std::size_t begin = at + key.size();
+        names.push_back(json.substr(begin, json.find('"', begin) - begin));
+    }
+    return names;
+}
+
+TEST(ListToolMake, WritesAListOfThePicturesInNameOrderThatVerifies) {
+    ScratchFolder folder;
+    write_show(folder);
+    const auto made = run_list_tool({"make", ".", "--title", "Spring Walk"}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_NE(made.out.find("5 pictures"), std::string::npos) << made.out;
+
+    const std::string list = folder.read("Vistarelle.INI");
+    EXPECT_EQ(list.rfind(";TITLE=Spring Walk\r\n;SIGNATURE=", 0), 0u) << list;
+    EXPECT_NE(list.find("\r\na.jpg="), std::string::npos);
+
+    const auto checked = run_list_tool({"check", "--json"}, folder.path());
+    EXPECT_EQ(checked.exit_code, 0) << checked.out;
+    EXPECT_NE(checked.out.find("\"title\":\"Spring Walk\""), std::string::npos);
+    EXPECT_EQ(slide_names(checked.out, folder.device_folder()),
+              (std::vector<std::string>{"a.jpg", "b.png", "c.gif", "d.bmp", "e.webp"}));
+}
+
+TEST(ListToolMake, KeepsAnExistingListUnlessForced) {
+    ScratchFolder folder;
+    write_show(folder);
+    folder.write("Vistarelle.INI", "keep me\r\n");
+    const auto refused = run_list_tool({"make", "."}, folder.path());
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+    EXPECT_EQ(folder.read("Vistarelle.INI"), "keep me\r\n");
+
+    const auto forced = run_list_tool({"make", ".", "--force"}, folder.path());
+    EXPECT_EQ(forced.exit_code, 0) << forced.err;
+    EXPECT_EQ(run_list_tool({"check"}, folder.path()).exit_code, 0);
+    // No title given, so none is written.
+    EXPECT_EQ(folder.read("Vistarelle.INI").rfind(";SIGNATURE=", 0), 0u);
+}
+
+TEST(ListToolMake, ListElsewhereNamesThePicturesSoTheyAreFound) {
+    ScratchFolder folder;
+    write_show(folder, "pics");
+    for (const auto& [what, output, relative_prefix] :
+         {std::tuple{"list above the pictures", "show.ini", std::string("pics\\")},
+          std::tuple{"list in a sibling folder", "lists/show.ini", std::string("\\")}}) {
+        SCOPED_TRACE(what);
+        const auto made = run_list_tool({"make", "pics", "-o", output, "--force"}, folder.path());
+        ASSERT_EQ(made.exit_code, 0) << made.err;
+        const std::string list = folder.read(output);
+        EXPECT_NE(list.find("\r\n" + relative_prefix), std::string::npos) << list;
+        const auto checked = run_list_tool({"check", "--json", output}, folder.path());
+        EXPECT_EQ(checked.exit_code, 0) << checked.out;
+        EXPECT_NE(checked.out.find("\"declared_size\""), std::string::npos);
+        EXPECT_EQ(checked.out.find("missing"), std::string::npos) << checked.out;
+    }
+}
+
+TEST(ListToolMake, SkipsNamesAListCannotHoldAndStillVerifies) {
+    ScratchFolder folder;
+    const std::string jpeg = picture(scenegen::Format::jpeg, 9);
+    struct Name {
+        std::string name;
+        bool listed;
+    };
+    // e-acute has a byte in the list's 8-bit text; a CJK character has none.
+    const Name names[] = {
+        {"plain.jpg", true},      {"caf\xC3\xA9.jpg", true},  {"with space.jpg", true},
+        {"a=b.jpg", false},       {" leading.jpg", false},    {"trailing.jpg ", false},
+        {";comment.jpg", false},  {"back\\slash.jpg", false}, {"\xE6\x97\xA5.jpg", false},
+        {"line\nend.jpg", false},
+    };
+    for (const Name& n : names) {
+        folder.write(n.name, jpeg);
+    }
+    const auto made = run_list_tool({"make", "."}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    const std::string list = folder.read("Vistarelle.INI");
+    for (const Name& n : names) {
+        SCOPED_TRACE(n.name);
+        EXPECT_EQ(made.err.find("skipping " + n.name + ":") != std::string::npos, !n.listed)
+            << made.err;
+    }
+    EXPECT_NE(list.find("\r\ncaf\xE9.jpg="), std::string::npos);  // written as 8-bit text
+    const auto checked = run_list_tool({"check", "--json"}, folder.path());
+    EXPECT_EQ(checked.exit_code, 0) << checked.out;
+    EXPECT_EQ(slide_names(checked.out, folder.device_folder()),
+              (std::vector<std::string>{"caf\xC3\xA9.jpg", "plain.jpg", "with space.jpg"}));
+}
+
+TEST(ListToolMake, SkipsNamesThatWouldMakeALineTooLongToReadWhole) {
+    ScratchFolder folder;
+    // Deep folders give a rooted name of more than 508 characters when the list lies elsewhere.
+    std::filesystem::path deep = "pics";
+    while (deep.string().size() < 520) {
+        deep /= std::string(60, 'd');
+    }
+    folder.write(deep / "far.jpg", picture(scenegen::Format::jpeg, 3));
+    folder.write("pics/near.jpg", picture(scenegen::Format::jpeg, 4));
+    const auto far_made =
+        run_list_tool({"make", deep.string(), "-o", "lists/show.ini"}, folder.path());
+    EXPECT_EQ(far_made.exit_code, 0) << far_made.err;
+    EXPECT_NE(far_made.err.find("skipping far.jpg: the line would be longer than 508"),
+              std::string::npos)
+        << far_made.err;
+    EXPECT_EQ(folder.read("lists/show.ini"), ";SIGNATURE=0\r\n");
+    EXPECT_EQ(run_list_tool({"check", "lists/show.ini"}, folder.path()).exit_code, 0);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+// Writes the sample show: a handful of generated pictures in every format the viewer decodes,
+// of sizes below, at and above the screen's, and the slide list that names them. Fixed seeds make
+// the output identical on every build.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/listfile/list_writer.h"
+#include "tools/scenegen/scenegen.h"
+
+namespace {
+
+struct Picture {
+    const char* name;
+    scenegen::SceneKind kind;
+    int width_px;
+    int height_px;
+    std::uint32_t seed;
+    scenegen::Format format;
+    bool progressive;  // JPEG only
+};
+
+// Keep in step with the OUTPUT list in this folder's CMakeLists.txt.
+constexpr Picture kPictures[] = {
+    {"harbour.jpg", scenegen::SceneKind::harbour, 640, 480, 11, scenegen::Format::jpeg, false},
+    {"hills.png", scenegen::SceneKind::hills, 240, 320, 12, scenegen::Format::png, false},
+    {"boats.gif", scenegen::SceneKind::harbour, 160, 120, 13, scenegen::Format::gif, false},
+    {"evening.bmp", scenegen::SceneKind::night, 320, 240, 14, scenegen::Format::bmp, false},
+    {"sunset.webp", scenegen::SceneKind::sunset, 1600, 1200, 15, scenegen::Format::webp, false},
+    {"meadow.jpg", scenegen::SceneKind::hills, 1024, 768, 16, scenegen::Format::jpeg, true},
+};
+
+constexpr const char* kTitle = "Harbour Walk";
+constexpr const char* kListName = "Vistarelle.INI";
+
+std::vector<std::uint8_t> encode(const Picture& picture, const scenegen::Image& image) {
+    if (picture.format == scenegen::Format::jpeg) {
+        scenegen::JpegOptions options;
+        options.progressive = picture.progressive;
+        return scenegen::encode_jpeg(image, options);
+    }
+    return scenegen::encode(image, picture.format);
+}
+
+void make_show(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::vector<listfile::Entry> entries;
+    for (const Picture& picture : kPictures) {
+        scenegen::SceneParams params;
+        params.kind = picture.kind;
+        params.width_px = picture.width_px;
+        params.height_px = picture.height_px;
+        params.seed = picture.seed;
+        const std::vector<std::uint8_t> file = encode(picture, scenegen::render_scene(params));
+        scenegen::write_file(folder / picture.name, file);
+        entries.push_back({picture.name, static_cast<std::uint32_t>(file.size())});
+    }
+    const std::string list = listfile::format_list(std::string(kTitle), entries);
+    scenegen::write_file(folder / kListName,
+                         {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_sample_show FOLDER\n");
+        return 2;
+    }
+    try {
+        make_show(argv[1]);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "make_sample_show: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,136 @@
+// vistarelle-list: checks a slide list the way the viewer reads it, and writes lists that
+// verify. Both commands run the viewer's own loader, with the settings kept in memory.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/vistarelle_list/app_context.h"
+#include "tools/vistarelle_list/list_report.h"
+#include "tools/vistarelle_list/make_list.h"
+#include "tools/vistarelle_list/report_output.h"
+
+namespace {
+
+constexpr const char* kListName = "Vistarelle.INI";
+
+constexpr const char* kUsage =
+    "usage: vistarelle-list check [FILE] [--json]\n"
+    "       vistarelle-list make FOLDER [--title TEXT] [-o FILE] [--force]\n"
+    "       vistarelle-list --help\n";
+
+constexpr const char* kHelp =
+    "\n"
+    "check [FILE]   Reads the slide list FILE (default ./Vistarelle.INI) as the viewer does\n"
+    "               when its program lies in FILE's folder, and reports every line's fate,\n"
+    "               the declared and computed signatures, the title and the accepted slides.\n"
+    "  --json       Prints one JSON object instead of the text report.\n"
+    "               Exit status: 0 the list verifies, 1 it does not, 2 FILE cannot be\n"
+    "               opened or the arguments are wrong, 3 internal disagreement with the loader.\n"
+    "\n"
+    "make FOLDER    Writes a slide list of the pictures in FOLDER (recognised by content), in\n"
+    "               name order, with their exact sizes and the right signature. Names that a\n"
+    "               list cannot hold are skipped with a warning.\n"
+    "  --title TEXT The show's title.\n"
+    "  -o FILE      Where to write (default FOLDER/Vistarelle.INI).\n"
+    "  --force      Replace an existing FILE.\n"
+    "               Exit status: 0 written, 1 refused or failed, 2 wrong arguments.\n";
+
+int usage_error(const std::string& message) {
+    std::cerr << "vistarelle-list: " << message << "\n" << kUsage;
+    return 2;
+}
+
+int run_check(const std::vector<std::string_view>& args) {
+    std::optional<std::filesystem::path> file;
+    bool json = false;
+    for (const std::string_view arg : args) {
+        if (arg == "--json") {
+            json = true;
+        } else if (arg.starts_with("-") && arg != "-") {
+            return usage_error("unknown option " + std::string(arg));
+        } else if (file) {
+            return usage_error("check takes one FILE");
+        } else {
+            file = std::filesystem::path(arg);
+        }
+    }
+    const std::filesystem::path list = file.value_or(kListName);
+    listtool::AppContext context(std::filesystem::absolute(list).parent_path());
+    try {
+        const listtool::ListReport report = listtool::examine_list(list);
+        std::cout << (json ? listtool::format_json(report) : listtool::format_text(report));
+        return report.ok ? 0 : 1;
+    } catch (const listtool::CannotOpen&) {
+        std::cerr << "vistarelle-list: cannot open " << list.string() << "\n";
+        return 2;
+    }
+}
+
+int run_make(const std::vector<std::string_view>& args) {
+    listtool::MakeOptions options;
+    std::optional<std::filesystem::path> folder;
+    std::optional<std::filesystem::path> output;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (arg == "--force") {
+            options.force = true;
+        } else if (arg == "--title" || arg == "-o") {
+            if (i + 1 >= args.size()) {
+                return usage_error(std::string(arg) + " needs a value");
+            }
+            const std::string_view value = args[++i];
+            if (arg == "-o") {
+                output = std::filesystem::path(value);
+            } else {
+                options.title = std::string(value);
+            }
+        } else if (arg.starts_with("-")) {
+            return usage_error("unknown option " + std::string(arg));
+        } else if (folder) {
+            return usage_error("make takes one FOLDER");
+        } else {
+            folder = std::filesystem::path(arg);
+        }
+    }
+    if (!folder) {
+        return usage_error("make needs a FOLDER");
+    }
+    options.folder = *folder;
+    options.output = output.value_or(*folder / kListName);
+    listtool::AppContext context(std::filesystem::absolute(options.output).parent_path());
+    return listtool::make_list(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        return usage_error("no command");
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    try {
+        if (args[0] == "check") {
+            return run_check(rest);
+        }
+        if (args[0] == "make") {
+            return run_make(rest);
+        }
+    } catch (const listtool::LoaderDisagrees& error) {
+        std::cerr << "vistarelle-list: internal error: " << error.what() << "\n";
+        return 3;
+    } catch (const std::exception& error) {
+        std::cerr << "vistarelle-list: " << error.what() << "\n";
+        return 1;
+    }
+    return usage_error("unknown command " + std::string(args[0]));
+}

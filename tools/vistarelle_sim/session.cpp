@@ -1,0 +1,119 @@
+#include "tools/vistarelle_sim/session.h"
+
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/main_frame.h"
+#include "tools/vistarelle_sim/observer.h"
+#include "platform/base/module.h"
+#include "platform/framework/app_main.h"
+#include "platform/framework/winapp.h"
+#include "platform/host/headless_host.h"
+#include "platform/store/file_profile_store.h"
+#include "platform/store/memory_profile_store.h"
+#include "platform/window/user.h"
+
+namespace vistarelle::sim {
+namespace {
+
+using plat::host::HeadlessHost;
+using plat::window::InputKind;
+
+void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
+             const SessionOptions& options, bool& failed) {
+    switch (step.kind) {
+        case StepKind::wait:
+            host.add_advance_ms(static_cast<std::uint64_t>(step.ms));
+            break;
+        case StepKind::down:
+            host.add_stylus(InputKind::stylus_down, step.x, step.y);
+            break;
+        case StepKind::move:
+            host.add_stylus(InputKind::stylus_move, step.x, step.y);
+            break;
+        case StepKind::up:
+            host.add_stylus(InputKind::stylus_up, step.x, step.y);
+            break;
+        case StepKind::tap:
+            host.add_tap(step.x, step.y);
+            break;
+        case StepKind::key:
+            host.add_key(step.virtual_key, step.modifiers);
+            break;
+        case StepKind::command:
+            host.add_step([id = step.command, &options, line = step.line, &failed](HeadlessHost&) {
+                CMainFrame* frame = MainFrame();
+                // As a menu sends it: high word 0, no control.
+                if (frame == nullptr || !PostMessage(frame->GetSafeHwnd(), WM_COMMAND, id, 0)) {
+                    failed = true;
+                    if (options.errors != nullptr) {
+                        *options.errors << "line " << line << ": no main window for command\n";
+                    }
+                }
+            });
+            break;
+        case StepKind::shot:
+            host.add_step([path = step.path, &options, line = step.line, &failed](HeadlessHost& h) {
+                plat::window::present_now();
+                std::error_code ignored;
+                const auto parent = std::filesystem::path(path).parent_path();
+                if (!parent.empty()) {
+                    std::filesystem::create_directories(parent, ignored);
+                }
+                if (!h.write_png(path)) {
+                    failed = true;
+                    if (options.errors != nullptr) {
+                        *options.errors << "line " << line << ": cannot write " << path << '\n';
+                    }
+                }
+            });
+            break;
+        case StepKind::dump:
+            host.add_step([&observer, &options](HeadlessHost&) {
+                if (options.dump != nullptr) {
+                    *options.dump << observer.DumpJson() << std::endl;
+                }
+            });
+            break;
+    }
+}
+
+}  // namespace
+
+int RunSession(const Script& script, const SessionOptions& options) {
+    if (options.program_dir) {
+        plat::set_program_path_override(*options.program_dir);
+    }
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return 2;
+    }
+    if (options.profile) {
+        app->SetProfileStore(std::make_shared<plat::store::FileProfileStore>(*options.profile));
+    } else if (!options.own_store_when_no_profile) {
+        app->SetProfileStore(std::make_shared<plat::store::MemoryProfileStore>());
+    }
+
+    HeadlessHost host;
+    Observer observer([&host] { return host.now_ms(); }, options.trace);
+    bool failed = false;
+    for (const ScriptStep& step : script.steps) {
+        if (options.before_step) {
+            host.add_step([&options, step](HeadlessHost&) { options.before_step(step); });
+        }
+        AddStep(host, observer, step, options, failed);
+    }
+    try {
+        AfxWinMain();
+    } catch (const std::exception& e) {
+        if (options.errors != nullptr) {
+            *options.errors << "the program did not end: " << e.what() << '\n';
+        }
+        failed = true;
+    }
+    app->SetProfileStore(nullptr);
+    return failed ? 2 : 0;
+}
+
+}  // namespace vistarelle::sim
