@@ -38,5 +38,11 @@ cp "$bin"/*.jpg "$bin"/*.png "$bin"/*.gif "$bin"/*.bmp "$bin"/*.webp "$program_d
 sed 's/^;SIGNATURE=.*/;SIGNATURE=12345\r/' "$bin/Vistarelle.INI" > "$program_dir/Vistarelle.INI"
 shoot warning    'Full Screen=0\n' "shot $out/warning-screen.png\n"
 
+# The README's strip of four, side by side (needs ImageMagick).
+if command -v convert >/dev/null; then
+    convert "$out/windowed.png" "$out/context-menu.png" "$out/settings-sheet.png" \
+        "$out/warning-screen.png" +append "$out/overview.png"
+fi
+
 echo "screenshots written to $out"
 ls "$out"
