@@ -13,7 +13,10 @@ std::ptrdiff_t stride_for(int width_px, int bits_per_pixel) {
     return (row + 3) & ~std::ptrdiff_t{3};
 }
 
-HBITMAP create_device_bitmap(int width_px, int height_px, int bits_per_pixel) {
+namespace {
+
+HBITMAP make_device_bitmap(int width_px, int height_px, int bits_per_pixel,
+                           PixelBuffer::Fill fill) {
     if (width_px <= 0 || height_px <= 0 ||
         (bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32)) {
         return nullptr;
@@ -32,11 +35,25 @@ HBITMAP create_device_bitmap(int width_px, int height_px, int bits_per_pixel) {
         return nullptr;
     }
     try {
-        bitmap.pixels.assign(static_cast<std::size_t>(bytes), 0);
+        if (fill == PixelBuffer::Fill::zero) {
+            bitmap.pixels.assign(static_cast<std::size_t>(bytes), 0);
+        } else {
+            bitmap.pixels.assign_for_overwrite(static_cast<std::size_t>(bytes));
+        }
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
     return static_cast<HBITMAP>(add_object(std::move(bitmap)));
+}
+
+}  // namespace
+
+HBITMAP create_device_bitmap(int width_px, int height_px, int bits_per_pixel) {
+    return make_device_bitmap(width_px, height_px, bits_per_pixel, PixelBuffer::Fill::zero);
+}
+
+HBITMAP create_device_bitmap_for_overwrite(int width_px, int height_px, int bits_per_pixel) {
+    return make_device_bitmap(width_px, height_px, bits_per_pixel, PixelBuffer::Fill::unspecified);
 }
 
 PixelView bitmap_pixels(HBITMAP handle) {

@@ -28,6 +28,11 @@ struct PixelView {
 // side is not positive, or the pixels cannot be allocated.
 HBITMAP create_device_bitmap(int width_px, int height_px, int bits_per_pixel);
 
+// The same with pixels left unspecified, for a caller that writes every pixel before the
+// bitmap is used (a decoder, which deletes the bitmap when it fails): it may reuse the memory
+// of the large bitmap deleted last.
+HBITMAP create_device_bitmap_for_overwrite(int width_px, int height_px, int bits_per_pixel);
+
 // The pixels of a device bitmap; an empty view (data null) for a handle that is not one.
 PixelView bitmap_pixels(HBITMAP bitmap);
 

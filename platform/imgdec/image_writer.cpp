@@ -145,9 +145,9 @@ ImageWriter::ImageWriter(const DecompressImageInfo& info, SizePx stream, SizePx 
         return;
     }
     const bool swap = orientation_swaps_sides(orientation_);
-    bitmap_ =
-        gdi::create_device_bitmap(swap ? target_.height_px : target_.width_px,
-                                  swap ? target_.width_px : target_.height_px, info.iBitDepth);
+    bitmap_ = gdi::create_device_bitmap_for_overwrite(swap ? target_.height_px : target_.width_px,
+                                                      swap ? target_.width_px : target_.height_px,
+                                                      info.iBitDepth);
     if (bitmap_ == nullptr) {
         return;
     }

@@ -1,51 +1,23 @@
 // The drawing objects behind the handles, and the table that knows which handles are alive.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <algorithm>
 #include <variant>
 #include <vector>
 
 #include "platform/base/wintypes.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/private/pixel_buffer.h"
 #include "platform/gdi/surface.h"
 
 namespace plat::gdi {
 
 class FontFace;
-
-// Pixel memory taken zeroed from the allocator: a large bitmap then gets pages that the system
-// hands out already zero, so a decoder that writes every pixel pays for one pass over the
-// memory instead of two.
-class PixelBuffer {
-public:
-    // Throws std::bad_alloc when the memory cannot be had.
-    void assign(std::size_t size_bytes, std::uint8_t value) {
-        void* const memory = std::calloc(size_bytes == 0 ? 1 : size_bytes, 1);
-        if (memory == nullptr) {
-            throw std::bad_alloc();
-        }
-        bytes_.reset(static_cast<std::uint8_t*>(memory));
-        size_ = size_bytes;
-        if (value != 0) {
-            std::fill_n(bytes_.get(), size_, value);
-        }
-    }
-    std::uint8_t* data() const { return bytes_.get(); }
-    std::size_t size() const { return size_; }
-    std::uint8_t& operator[](std::size_t i) const { return bytes_[i]; }
-
-private:
-    struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint8_t[], Free> bytes_;
-    std::size_t size_ = 0;
-};
 
 struct Bitmap {
     int width_px = 0;
