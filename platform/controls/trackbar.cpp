@@ -13,6 +13,7 @@
 #include "platform/controls/private/trackbar_model.h"
 #include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/system.h"
 #include "platform/window/user.h"
 
 namespace plat::controls {
@@ -122,7 +123,7 @@ void stylus_down(HWND hwnd, Trackbar& bar, POINT p) {
     bar.page_code = p.x < thumb.left ? TB_PAGEUP : TB_PAGEDOWN;
     bar.stylus = p;
     bar.first_repeat = true;
-    SetTimer(hwnd, kRepeatTimerId, kPageRepeatDelayMs, nullptr);
+    plat::window::set_timer_untraced(hwnd, kRepeatTimerId, kPageRepeatDelayMs);
     page_step(hwnd, bar);
 }
 
@@ -148,7 +149,7 @@ void finish_action(HWND hwnd, Trackbar& bar, bool release) {
     }
     bar.action = Action::none;
     if (action == Action::paging) {
-        KillTimer(hwnd, kRepeatTimerId);
+        plat::window::kill_timer_untraced(hwnd, kRepeatTimerId);
     }
     if (release && GetCapture() == hwnd) {
         ReleaseCapture();
@@ -161,12 +162,12 @@ void finish_action(HWND hwnd, Trackbar& bar, bool release) {
 
 void repeat_tick(HWND hwnd, Trackbar& bar) {
     if (bar.action != Action::paging) {
-        KillTimer(hwnd, kRepeatTimerId);
+        plat::window::kill_timer_untraced(hwnd, kRepeatTimerId);
         return;
     }
     if (bar.first_repeat) {
         bar.first_repeat = false;
-        SetTimer(hwnd, kRepeatTimerId, kPageRepeatIntervalMs, nullptr);
+        plat::window::set_timer_untraced(hwnd, kRepeatTimerId, kPageRepeatIntervalMs);
     }
     if (thumb_short_of_stylus(hwnd, bar)) {
         page_step(hwnd, bar);

@@ -100,7 +100,7 @@ void start() {
                                 nullptr, WS_POPUP | WS_VISIBLE, 0, 0, plat::gdi::kScreenWidthPx,
                                 kTaskBarHeightPx, nullptr, nullptr, nullptr, nullptr);
     // The clock moves on once a minute.
-    SetTimer(g_task_bar, kClockTimerId, kClockPeriodMs, nullptr);
+    plat::window::set_timer_untraced(g_task_bar, kClockTimerId, kClockPeriodMs);
     plat::window::set_foreground_listener([](HWND) {
         if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
             InvalidateRect(g_task_bar, nullptr, FALSE);

@@ -92,6 +92,14 @@ Host* installed_host();
 void present_now();
 bool screen_dirty();
 
+// ---- The platform's own timers ---------------------------------------------------------------
+
+// Start (or restart) and stop a window timer exactly as SetTimer and KillTimer do, but without
+// recording the call in the trace: for timers the platform runs for itself (a control's
+// press-and-hold repeat, the task bar's clock), which the program never asked for.
+UINT_PTR set_timer_untraced(HWND hwnd, UINT_PTR id, UINT period_ms);
+bool kill_timer_untraced(HWND hwnd, UINT_PTR id);
+
 // The deadline of the earliest running timer, if any.
 std::optional<std::uint64_t> next_timer_due_ms();
 // True when a fetch now would find something: a posted message or input, a quit, a paint or a

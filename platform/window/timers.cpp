@@ -18,11 +18,10 @@ constexpr UINT kMinimumPeriodMs = 10;
 
 using namespace plat::window;
 
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
-    plat::trace::call("SetTimer", [&] {
-        return "hwnd=" + hwnd_text(hwnd) + ", id=" + std::to_string(id) +
-               ", ms=" + std::to_string(elapse_ms);
-    });
+namespace plat::window {
+namespace {
+
+UINT_PTR start_timer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
     State& s = state();
     if (hwnd != nullptr && find(hwnd) == nullptr) {
         return 0;
@@ -52,17 +51,41 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
     return hwnd != nullptr ? (id != 0 ? id : 1) : timer.id;
 }
 
-BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-    plat::trace::call("KillTimer",
-                      [&] { return "hwnd=" + hwnd_text(hwnd) + ", id=" + std::to_string(id); });
+bool stop_timer(HWND hwnd, UINT_PTR id) {
     auto& timers = state().timers;
     const auto it = std::find_if(timers.begin(), timers.end(),
                                  [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it == timers.end()) {
-        return FALSE;
+        return false;
     }
     timers.erase(it);
-    return TRUE;
+    return true;
+}
+
+}  // namespace
+
+UINT_PTR set_timer_untraced(HWND hwnd, UINT_PTR id, UINT period_ms) {
+    return start_timer(hwnd, id, period_ms, nullptr);
+}
+
+bool kill_timer_untraced(HWND hwnd, UINT_PTR id) {
+    return stop_timer(hwnd, id);
+}
+
+}  // namespace plat::window
+
+UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
+    plat::trace::call("SetTimer", [&] {
+        return "hwnd=" + hwnd_text(hwnd) + ", id=" + std::to_string(id) +
+               ", ms=" + std::to_string(elapse_ms);
+    });
+    return start_timer(hwnd, id, elapse_ms, proc);
+}
+
+BOOL KillTimer(HWND hwnd, UINT_PTR id) {
+    plat::trace::call("KillTimer",
+                      [&] { return "hwnd=" + hwnd_text(hwnd) + ", id=" + std::to_string(id); });
+    return stop_timer(hwnd, id) ? TRUE : FALSE;
 }
 
 DWORD GetTickCount() {

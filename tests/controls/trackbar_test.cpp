@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "controls_fixture.h"
+#include "platform/base/trace.h"
 #include "platform/controls/private/trackbar_model.h"
 
 namespace controls_test {
@@ -224,6 +225,13 @@ TEST_F(TrackbarTest, HoldingBesideTheThumbRepeatsPagesUntilTheThumbReachesThePen
     const int pen_x = channel_screen.left + 2 + (channel_screen.right - channel_screen.left) / 2;
     const int y = (thumb.top + thumb.bottom) / 2;
 
+    // The repeat timer is the trackbar's own: the record of the program's calls shows none.
+    std::vector<std::string> timer_calls;
+    plat::trace::set_sink([&](std::string_view call, std::string_view) {
+        if (call == "SetTimer" || call == "KillTimer") {
+            timer_calls.emplace_back(call);
+        }
+    });
     host().stylus_down(pen_x, y);
     run();
     EXPECT_EQ(text_of(scrolls_of(take_notes(), bar)), text_of({{TB_PAGEDOWN, 0, 3000}}));
@@ -243,6 +251,8 @@ TEST_F(TrackbarTest, HoldingBesideTheThumbRepeatsPagesUntilTheThumbReachesThePen
     EXPECT_EQ(GetCapture(), nullptr);
     host().advance_ms(10 * kPageRepeatIntervalMs);  // the timer has stopped
     EXPECT_TRUE(take_notes().empty());
+    plat::trace::set_sink(nullptr);
+    EXPECT_TRUE(timer_calls.empty());
 }
 
 TEST_F(TrackbarTest, LosingTheCaptureEndsTheAction) {

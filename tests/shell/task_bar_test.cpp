@@ -1,5 +1,6 @@
 // The task bar, full screen and the frame-creation call.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,21 @@ TEST_F(TaskBar, ClockShowsHoursAndMinutesOnATwelveHourDial) {
     }
     host.set_now(2 * 60'000);
     EXPECT_EQ(plat::shell::task_bar_clock(), u"12:02") << "the platform's clock";
+}
+
+TEST_F(TaskBar, ClockTimerIsTheShellsOwnAndLeavesNoTrace) {
+    std::vector<std::string> trace;
+    plat::trace::set_sink([&](std::string_view call, std::string_view) {
+        if (call == "SetTimer" || call == "KillTimer") {
+            trace.emplace_back(call);
+        }
+    });
+    plat::window::reset();  // a fresh start of the shell, now with the record listening
+    plat::shell::start();
+    plat::trace::set_sink({});
+    EXPECT_TRUE(trace.empty());
+    EXPECT_EQ(plat::window::next_timer_due_ms(), std::optional<std::uint64_t>{60'000})
+        << "the clock still moves on once a minute";
 }
 
 TEST_F(TaskBar, FullScreenHidesAndShowsTheBarsAndIsTraced) {
