@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/base/cstring.h"
 #include "platform/base/trace.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/private/clip.h"
@@ -94,7 +95,7 @@ LineStyle style_of(const DeviceContext& dc) {
 // The text quoted on one line: line breaks, quotes and backslashes are escaped.
 std::string quoted(std::u16string_view text) {
     std::string out = "\"";
-    for (const char c : to_utf8(text)) {
+    for (const char c : plat::to_utf8(text)) {
         switch (c) {
             case '\r':
                 out += "\\r";

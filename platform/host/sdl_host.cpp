@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/cstring.h"
 #include "platform/gdi/surface.h"
 #include "platform/host/private/sdl_keys.h"
 #include "platform/window/system.h"
@@ -21,26 +22,6 @@ using plat::window::InputKind;
 constexpr int kWidthPx = plat::gdi::kScreenWidthPx;
 constexpr int kHeightPx = plat::gdi::kScreenHeightPx;
 constexpr std::uint32_t kF11 = SDLK_F11;
-
-std::string utf8_of(std::u16string_view text) {
-    std::string out;
-    for (const char16_t c16 : text) {
-        const auto c = static_cast<std::uint32_t>(c16);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c >= 0xD800 && c < 0xE000) {
-            out += "\xEF\xBF\xBD";  // surrogates shown as the replacement character
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 std::runtime_error sdl_failure(const char* what) {
     return std::runtime_error(std::string("window host: ") + what + ": " + SDL_GetError());
@@ -145,7 +126,7 @@ public:
     }
 
     void main_window_text_changed(std::u16string_view text) override {
-        const std::string title = utf8_of(text);
+        const std::string title = plat::to_utf8(text);
         SDL_SetWindowTitle(window_.get(), title.empty() ? "Vistarelle" : title.c_str());
     }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/cstring.h"
 #include "platform/base/trace.h"
 #include "platform/base/wintypes.h"
 #include "platform/window/private/geometry.h"
@@ -418,7 +419,7 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
 
 BOOL SetWindowText(HWND hwnd, LPCTSTR text) {
     plat::trace::call("SetWindowText", [&] {
-        return "hwnd=" + hwnd_text(hwnd) + ", text=\"" + to_utf8(view_of(text)) + "\"";
+        return "hwnd=" + hwnd_text(hwnd) + ", text=\"" + plat::to_utf8(view_of(text)) + "\"";
     });
     if (find(hwnd) == nullptr) {
         return FALSE;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/base/cstring.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/private/font_engine.h"
 #include "platform/gdi/private/text_layout.h"
@@ -285,11 +286,13 @@ TEST(TextLayout, LinesAndPrefixes) {
     };
     for (const Case& c : cases) {
         const std::vector<plat::gdi::TextLine> lines = plat::gdi::layout_lines(c.text, c.format);
-        ASSERT_EQ(lines.size(), c.lines.size()) << plat::gdi::to_utf8(c.text);
+        ASSERT_EQ(lines.size(), c.lines.size()) << plat::to_utf8(std::u16string_view(c.text));
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_TRUE(lines[i].characters == c.lines[i]) << plat::gdi::to_utf8(c.text);
+            EXPECT_TRUE(lines[i].characters == c.lines[i])
+                << plat::to_utf8(std::u16string_view(c.text));
         }
-        EXPECT_EQ(lines[0].underlined, c.underlined_in_first) << plat::gdi::to_utf8(c.text);
+        EXPECT_EQ(lines[0].underlined, c.underlined_in_first)
+            << plat::to_utf8(std::u16string_view(c.text));
     }
 }
 
@@ -309,9 +312,10 @@ TEST(TextLayout, WordBreaksAtTheSpaceBeforeAnOverflowingWord) {
     const auto unit = [](char32_t) { return 1; };
     for (const Case& c : cases) {
         const auto lines = plat::gdi::wrap_lines(plat::gdi::layout_lines(c.text, 0), c.width, unit);
-        ASSERT_EQ(lines.size(), c.lines.size()) << plat::gdi::to_utf8(c.text);
+        ASSERT_EQ(lines.size(), c.lines.size()) << plat::to_utf8(std::u16string_view(c.text));
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            EXPECT_TRUE(lines[i].characters == c.lines[i]) << plat::gdi::to_utf8(c.text);
+            EXPECT_TRUE(lines[i].characters == c.lines[i])
+                << plat::to_utf8(std::u16string_view(c.text));
         }
     }
     // Underline marks move with their characters onto the next line.

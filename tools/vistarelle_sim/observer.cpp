@@ -5,6 +5,7 @@
 
 #include "app/about_box.h"
 #include "app/main_frame.h"
+#include "platform/base/cstring.h"
 #include "platform/base/trace.h"
 #include "platform/framework/propsheet.h"
 #include "platform/framework/winapp.h"
@@ -46,33 +47,20 @@ long long ArgumentValue(std::string_view arguments, std::string_view key) {
 }
 
 std::string JsonString(std::u16string_view text) {
+    // UTF-8 bytes of multi-byte characters are all 0x80 and above, so escaping byte by byte
+    // touches only quotes, backslashes and control characters.
     std::string out = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
+    for (const char byte : plat::to_utf8(text)) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += static_cast<char>(c);
+            out += byte;
         } else if (c < 0x20) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
             out += buffer;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            out += byte;
         }
     }
     return out + "\"";

@@ -34,7 +34,4 @@ std::vector<TextLine> layout_lines(std::u16string_view text, UINT format);
 std::vector<TextLine> wrap_lines(const std::vector<TextLine>& lines, int max_width_px,
                                  const std::function<int(char32_t)>& advance);
 
-// UTF-8 for the trace.
-std::string to_utf8(std::u16string_view text);
-
 }  // namespace plat::gdi

@@ -148,6 +148,5 @@ std::vector<HWND> subtree(HWND from);
 
 // Short text for the trace.
 std::string hwnd_text(HWND hwnd);
-std::string to_utf8(std::u16string_view text);
 
 }  // namespace plat::window
