@@ -15,6 +15,23 @@ ExceptionReportHook& hook() {
 
 constexpr UINT kOkWithExclamation = 0x00000030;  // MB_OK | MB_ICONEXCLAMATION
 
+// A report's message box runs a modal loop that still delivers timer ticks. A tick that fails
+// the same way (a slide show stepping onto a picture that has gone) would otherwise open a new
+// box inside the open one, and another at every tick, without end. While one report is open,
+// further failures are left unreported: the user is already looking at the problem.
+bool& report_open() {
+    static bool open = false;
+    return open;
+}
+
+class OpenReport {
+public:
+    OpenReport() { report_open() = true; }
+    ~OpenReport() { report_open() = false; }
+    OpenReport(const OpenReport&) = delete;
+    OpenReport& operator=(const OpenReport&) = delete;
+};
+
 }  // namespace
 
 void set_exception_report_hook(ExceptionReportHook report) {
@@ -22,6 +39,10 @@ void set_exception_report_hook(ExceptionReportHook report) {
 }
 
 void report_exception(const CString& text) {
+    if (report_open()) {
+        return;
+    }
+    const OpenReport open;
     if (hook()) {
         hook()(text);
         return;

@@ -46,6 +46,28 @@ TEST_F(ExceptionBoundaryTest, ATimerTickThatThrowsLeavesTheLoopRunning) {
     EXPECT_TRUE(mentions_gone_file(reports[1]));
 }
 
+TEST_F(ExceptionBoundaryTest, FailingTicksDoNotStackReportsWhileOneIsOpen) {
+    ASSERT_TRUE(frame.LoadFrame(128, FWS_ADDTOTITLE));
+    frame.m_wndView.timer_hook = [](UINT) {
+        throw CFileException(CFileException::fileNotFound, -1, u"\\gone.jpg");
+    };
+    // The report stays open for three more periods, as a message box would, and its loop keeps
+    // delivering the failing ticks.
+    plat::framework::set_exception_report_hook([this](const CString& text) {
+        reports.emplace_back(static_cast<LPCTSTR>(text));
+        advance(6000);
+    });
+    ASSERT_EQ(frame.m_wndView.SetTimer(1, 2000, nullptr), 1u);
+    advance(2000);
+    EXPECT_EQ(frame.m_wndView.ticks, 4) << "the ticks went on while the report was open";
+    EXPECT_EQ(reports.size(), 1u) << "but opened no report inside the open one";
+    // Once it is closed, the next failure is reported again.
+    plat::framework::set_exception_report_hook(
+        [this](const CString& text) { reports.emplace_back(static_cast<LPCTSTR>(text)); });
+    advance(10000);
+    EXPECT_GT(reports.size(), 1u);
+}
+
 TEST_F(ExceptionBoundaryTest, AnInitialUpdateThatThrowsLetsTheFrameLoad) {
     frame.m_wndView.initial_update_hook = [] {
         throw CFileException(CFileException::fileNotFound, -1, u"\\gone.jpg");
