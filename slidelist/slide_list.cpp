@@ -1,11 +1,10 @@
 #include "slidelist/slide_list.h"
 
-#include "platform/base/file_attributes.h"
 #include "platform/base/module.h"
 #include "platform/framework/winapp.h"
 #include "res/resource.h"
+#include "slidelist/line_classifier.h"
 #include "slidelist/line_reader.h"
-#include "slidelist/number_text.h"
 #include "slidelist/program_folder.h"
 
 BOOL SlideList::Load(const CString& path) {
@@ -19,10 +18,16 @@ BOOL SlideList::Load(const CString& path) {
     LONG signature = 0;
     CString line;
     while (reader.ReadLine(line, FALSE)) {
-        if (line[0] == u';') {
-            ReadComment(line, signature);
-        } else {
-            AcceptEntry(line, folder);
+        const SlideLine slide_line = ClassifySlideLine(line, folder);
+        if (slide_line.bSetsSignature) {
+            signature = slide_line.nSignature;  // a later signature line replaces an earlier one
+        }
+        if (slide_line.bSetsTitle) {
+            StoreTitle(slide_line.strTitle);
+        }
+        if (slide_line.fate == SlideEntryFate::accepted) {
+            m_paths.Add(slide_line.strPath);
+            m_sizes.Add(slide_line.nDeclaredSize);
         }
     }
 
@@ -62,56 +67,12 @@ CString SlideList::PathAt(int index) const {
     return m_paths[index];
 }
 
-void SlideList::ReadComment(const CString& line, LONG& signature) const {
-    const int equals = line.Find(u'=');
-    if (equals < 0) {
-        return;
+void SlideList::StoreTitle(const CString& title) {
+    CString section;
+    section.LoadString(IDS_SETTINGS_SECTION);
+    CString entry;
+    entry.LoadString(IDS_TITLE);
+    if (CWinApp* app = AfxGetApp()) {
+        app->WriteProfileString(section, entry, title);
     }
-    const LPCTSTR value = static_cast<LPCTSTR>(line) + equals + 1;
-    if (line.Find(u"SIGNATURE") >= 0) {
-        signature = ConvertNumber(value);
-    }
-    if (line.Find(u"TITLE") >= 0) {
-        CString title(value);
-        if (!title.IsEmpty() && title[title.GetLength() - 1] == u'\n') {
-            title = title.Left(title.GetLength() - 1);
-        }
-        title.TrimRight(u' ');
-        title.TrimLeft(u' ');
-        CString section;
-        section.LoadString(IDS_SETTINGS_SECTION);
-        CString entry;
-        entry.LoadString(IDS_TITLE);
-        if (CWinApp* app = AfxGetApp()) {
-            app->WriteProfileString(section, entry, title);
-        }
-    }
-}
-
-void SlideList::AcceptEntry(const CString& line, const CString& folder) {
-    const int equals = line.Find(u'=');
-    if (equals < 0) {
-        return;
-    }
-    const LONG declared = ConvertNumber(static_cast<LPCTSTR>(line) + equals + 1);
-    if (declared == 0) {
-        return;
-    }
-    CString name = line.Left(equals);
-    name.TrimRight(u' ');
-    name.TrimLeft(u' ');
-    if (name[0] != u'\\') {
-        name = folder + name;
-    }
-    WIN32_FILE_ATTRIBUTE_DATA info{};
-    if (!GetFileAttributesEx(name, GetFileExInfoStandard, &info)) {
-        return;
-    }
-    // Only the low 32 bits of the size take part, compared as 32-bit words.
-    const auto size = static_cast<UINT>(declared);
-    if (info.nFileSizeLow != size) {
-        return;
-    }
-    m_paths.Add(name);
-    m_sizes.Add(size);
 }

@@ -23,6 +23,5 @@ public:
 
 private:
     static CString ProgramFolder();
-    void ReadComment(const CString& line, LONG& signature) const;
-    void AcceptEntry(const CString& line, const CString& folder);
+    static void StoreTitle(const CString& title);
 };

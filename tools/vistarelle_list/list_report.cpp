@@ -1,6 +1,7 @@
 #include "tools/vistarelle_list/list_report.h"
 
 #include "platform/base/device_path.h"
+#include "platform/base/file_attributes.h"
 #include "slidelist/line_reader.h"
 #include "slidelist/slide_list.h"
 #include "tools/vistarelle_list/app_context.h"
@@ -9,7 +10,27 @@ namespace listtool {
 
 namespace {
 
-// Reads every line as the loader does and works out its fate.
+bool is_accepted(const SlideLine& fate) {
+    return fate.kind == SlideLineKind::entry && fate.fate == SlideEntryFate::accepted;
+}
+
+// The file size to report: the loader's own answer, or the tool's own query for an entry that
+// the loader never looks up.
+std::optional<std::uint32_t> file_size_of(const SlideLine& fate) {
+    if (fate.kind != SlideLineKind::entry) {
+        return std::nullopt;
+    }
+    if (fate.fate != SlideEntryFate::zeroSize) {
+        return fate.bHasActualSize ? std::optional<std::uint32_t>(fate.nActualSize) : std::nullopt;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesEx(fate.strPath, GetFileExInfoStandard, &info)) {
+        return std::nullopt;
+    }
+    return info.nFileSizeLow;
+}
+
+// Reads every line as the loader does and classifies it with the loader's own classifier.
 void walk_lines(const CString& device_path, ListReport& report) {
     LineReader reader;
     if (!reader.Open(device_path, CFile::typeText)) {
@@ -18,9 +39,10 @@ void walk_lines(const CString& device_path, ListReport& report) {
     CString line;
     int number = 0;
     while (reader.ReadLine(line, FALSE)) {
-        ReportLine entry{++number, line, classify_line(line, report.folder)};
-        if (entry.fate.signature) {
-            report.signature_declared = entry.fate.signature;  // the last one counts
+        ReportLine entry{++number, line, ClassifySlideLine(line, report.folder), std::nullopt};
+        entry.actual_size = file_size_of(entry.fate);
+        if (entry.fate.bSetsSignature) {
+            report.signature_declared = entry.fate.nSignature;  // the last one counts
         }
         report.lines.push_back(std::move(entry));
     }
@@ -29,8 +51,8 @@ void walk_lines(const CString& device_path, ListReport& report) {
 std::uint32_t signature_of_accepted(const std::vector<ReportLine>& lines) {
     std::vector<std::uint32_t> sizes;
     for (const ReportLine& line : lines) {
-        if (line.fate.kind == LineKind::entry && line.fate.status == EntryStatus::accepted) {
-            sizes.push_back(line.fate.declared_size);
+        if (is_accepted(line.fate)) {
+            sizes.push_back(line.fate.nDeclaredSize);
         }
     }
     std::uint32_t sum = 0;
@@ -51,11 +73,11 @@ void check_agreement(const ListReport& report, BOOL loaded) {
     }
     std::size_t slide = 0;
     for (const ReportLine& line : report.lines) {
-        if (line.fate.kind != LineKind::entry || line.fate.status != EntryStatus::accepted) {
+        if (!is_accepted(line.fate)) {
             continue;
         }
-        if (slide >= report.slides.size() || !(report.slides[slide].path == line.fate.path) ||
-            report.slides[slide].size != line.fate.declared_size) {
+        if (slide >= report.slides.size() || !(report.slides[slide].path == line.fate.strPath) ||
+            report.slides[slide].size != line.fate.nDeclaredSize) {
             throw LoaderDisagrees("the loader accepted other slides than the per-line report");
         }
         ++slide;
@@ -82,8 +104,8 @@ ListReport examine_list(const std::filesystem::path& file) {
     report.ok = loaded != FALSE;
     std::optional<CString> last_title;
     for (const ReportLine& line : report.lines) {
-        if (line.fate.title) {
-            last_title = line.fate.title;
+        if (line.fate.bSetsTitle) {
+            last_title = line.fate.strTitle;
         }
     }
     if (last_title) {

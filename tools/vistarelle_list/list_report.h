@@ -10,14 +10,17 @@
 #include <vector>
 
 #include "platform/base/cstring.h"
-#include "tools/vistarelle_list/line_fate.h"
+#include "slidelist/line_classifier.h"
 
 namespace listtool {
 
 struct ReportLine {
     int number = 0;  // from 1
     CString text;    // as the line reader returned it
-    LineFate fate;
+    SlideLine fate;  // what the loader makes of the line, from the loader's own classification
+    // An entry's file size (low 32 bits) as found; none when the query fails. The loader never
+    // looks up a file whose size converts to 0; the report still says what is there.
+    std::optional<std::uint32_t> actual_size;
 };
 
 struct Slide {

@@ -8,35 +8,35 @@ namespace listtool {
 
 namespace {
 
-const char* kind_name(LineKind kind) {
+const char* kind_name(SlideLineKind kind) {
     switch (kind) {
-        case LineKind::comment:
+        case SlideLineKind::comment:
             return "comment";
-        case LineKind::entry:
+        case SlideLineKind::entry:
             return "entry";
-        case LineKind::other:
+        case SlideLineKind::other:
             return "other";
     }
     return "other";
 }
 
-const char* status_name(const LineFate& fate) {
+const char* status_name(const SlideLine& fate) {
     switch (fate.kind) {
-        case LineKind::comment:
-            return fate.signature || fate.title ? "used" : "ignored";
-        case LineKind::other:
+        case SlideLineKind::comment:
+            return fate.bSetsSignature || fate.bSetsTitle ? "used" : "ignored";
+        case SlideLineKind::other:
             return "ignored";
-        case LineKind::entry:
+        case SlideLineKind::entry:
             break;
     }
-    switch (fate.status) {
-        case EntryStatus::accepted:
+    switch (fate.fate) {
+        case SlideEntryFate::accepted:
             return "accepted";
-        case EntryStatus::missing:
+        case SlideEntryFate::missing:
             return "missing";
-        case EntryStatus::size_mismatch:
+        case SlideEntryFate::sizeMismatch:
             return "size-mismatch";
-        case EntryStatus::zero_size:
+        case SlideEntryFate::zeroSize:
             return "zero-size";
     }
     return "ignored";
@@ -63,34 +63,34 @@ std::string visible(const CString& line) {
 }
 
 std::string fate_text(const ReportLine& line) {
-    const LineFate& fate = line.fate;
+    const SlideLine& fate = line.fate;
     switch (fate.kind) {
-        case LineKind::other:
+        case SlideLineKind::other:
             return "other line, ignored";
-        case LineKind::comment: {
+        case SlideLineKind::comment: {
             std::string text;
-            if (fate.signature) {
-                text = "signature " + std::to_string(*fate.signature);
+            if (fate.bSetsSignature) {
+                text = "signature " + std::to_string(fate.nSignature);
             }
-            if (fate.title) {
-                text += (text.empty() ? "title \"" : " and title \"") + plat::to_utf8(*fate.title) +
-                        "\"";
+            if (fate.bSetsTitle) {
+                text += (text.empty() ? "title \"" : " and title \"") +
+                        plat::to_utf8(fate.strTitle) + "\"";
             }
             return text.empty() ? "comment" : "comment: " + text;
         }
-        case LineKind::entry:
+        case SlideLineKind::entry:
             break;
     }
-    const std::string declared = std::to_string(fate.declared_size);
-    switch (fate.status) {
-        case EntryStatus::accepted:
+    const std::string declared = std::to_string(fate.nDeclaredSize);
+    switch (fate.fate) {
+        case SlideEntryFate::accepted:
             return "entry accepted, " + declared + " bytes";
-        case EntryStatus::missing:
+        case SlideEntryFate::missing:
             return "entry whose file is missing";
-        case EntryStatus::size_mismatch:
+        case SlideEntryFate::sizeMismatch:
             return "entry whose file has another size: declared " + declared + ", file has " +
-                   std::to_string(fate.actual_size.value_or(0));
-        case EntryStatus::zero_size:
+                   std::to_string(line.actual_size.value_or(0));
+        case SlideEntryFate::zeroSize:
             return "entry with size 0, ignored";
     }
     return "";
@@ -151,23 +151,23 @@ std::string format_json(const ListReport& report) {
     json.end_array();
     json.key("lines").begin_array();
     for (const ReportLine& line : report.lines) {
-        const LineFate& fate = line.fate;
+        const SlideLine& fate = line.fate;
         json.begin_object();
         json.key("line").number(line.number);
         json.key("kind").string(kind_name(fate.kind));
         json.key("status").string(status_name(fate));
-        if (fate.signature) {
-            json.key("signature").number(*fate.signature);
+        if (fate.bSetsSignature) {
+            json.key("signature").number(fate.nSignature);
         }
-        if (fate.title) {
-            json.key("title").string(plat::to_utf8(*fate.title));
+        if (fate.bSetsTitle) {
+            json.key("title").string(plat::to_utf8(fate.strTitle));
         }
-        if (fate.kind == LineKind::entry) {
-            json.key("name").string(plat::to_utf8(fate.name));
-            json.key("declared_size").number(fate.declared_size);
+        if (fate.kind == SlideLineKind::entry) {
+            json.key("name").string(plat::to_utf8(fate.strName));
+            json.key("declared_size").number(fate.nDeclaredSize);
             json.key("actual_size");
-            if (fate.actual_size) {
-                json.number(*fate.actual_size);
+            if (line.actual_size) {
+                json.number(*line.actual_size);
             } else {
                 json.null();
             }
