@@ -9,6 +9,7 @@
 #include "platform/controls/menu.h"
 #include "platform/controls/private/menu_layout.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/user.h"
 
@@ -74,18 +75,6 @@ std::map<HWND, Bar>& bars() {
 Bar* find_bar(HWND hwnd) {
     const auto it = bars().find(hwnd);
     return it == bars().end() || !IsWindow(hwnd) ? nullptr : &it->second;
-}
-
-void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    const HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-void frame(HDC dc, const RECT& rect, COLORREF colour) {
-    const HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
 }
 
 int text_width(const std::u16string& text) {
@@ -169,31 +158,31 @@ void draw_image(HDC dc, const Bar& bar, const ToolButton& button, const RECT& re
 // A small keyboard: the input-panel button.
 void draw_input_panel_button(HDC dc, const RECT& rect, bool pressed) {
     if (pressed) {
-        fill(dc, rect, kPressedFace);
+        gdi::fill_solid_rect(dc, rect, kPressedFace);
     }
     const COLORREF ink = pressed ? kPressedText : kText;
     const int left = rect.left + 5;
     const int top = rect.top + 8;
-    frame(dc, RECT{left, top, left + 16, top + 10}, ink);
+    gdi::frame_solid_rect(dc, RECT{left, top, left + 16, top + 10}, ink);
     for (int row = 0; row < 2; ++row) {
         for (int key = 0; key < 5; ++key) {
             const int x = left + 2 + key * 3;
             const int y = top + 2 + row * 3;
-            fill(dc, RECT{x, y, x + 2, y + 2}, ink);
+            gdi::fill_solid_rect(dc, RECT{x, y, x + 2, y + 2}, ink);
         }
     }
-    fill(dc, RECT{left + 4, top + 8, left + 12, top + 9}, ink);
+    gdi::fill_solid_rect(dc, RECT{left + 4, top + 8, left + 12, top + 9}, ink);
 }
 
 void paint(HWND hwnd, const Bar& bar, HDC dc) {
     const Layout layout = layout_of(bar);
-    fill(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kHeightPx}, kFace);
-    fill(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, 1}, kTopLine);
+    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kHeightPx}, kFace);
+    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, 1}, kTopLine);
     const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     for (std::size_t i = 0; i < bar.menu_buttons.size(); ++i) {
         const bool open = bar.open_menu == static_cast<int>(i);
         if (open) {
-            fill(dc, layout.menu_buttons[i], kPressedFace);
+            gdi::fill_solid_rect(dc, layout.menu_buttons[i], kPressedFace);
         }
         draw_text_centred(dc, layout.menu_buttons[i], bar.menu_buttons[i].caption,
                           open ? kPressedText : kText);
@@ -203,13 +192,13 @@ void paint(HWND hwnd, const Bar& bar, HDC dc) {
         const RECT& rect = layout.tool_items[i];
         if (button.command == 0) {
             const int mid = (rect.left + rect.right) / 2;
-            fill(dc, RECT{mid, rect.top + 3, mid + 1, rect.bottom - 3}, kTopLine);
+            gdi::fill_solid_rect(dc, RECT{mid, rect.top + 3, mid + 1, rect.bottom - 3}, kTopLine);
             continue;
         }
         const bool down = bar.pressed == static_cast<int>(i) && bar.pressed_inside;
         if (down || button.checked) {
-            fill(dc, rect, down ? RGB(200, 200, 200) : kCheckedFace);
-            frame(dc, rect, kButtonEdge);
+            gdi::fill_solid_rect(dc, rect, down ? RGB(200, 200, 200) : kCheckedFace);
+            gdi::frame_solid_rect(dc, rect, kButtonEdge);
         }
         draw_image(dc, bar, button, rect, down || button.checked ? 1 : 0);
     }
@@ -228,8 +217,8 @@ LRESULT tip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         const HDC dc = BeginPaint(hwnd, &ps);
         RECT client{};
         GetClientRect(hwnd, &client);
-        fill(dc, client, kTipFace);
-        frame(dc, client, kText);
+        gdi::fill_solid_rect(dc, client, kTipFace);
+        gdi::frame_solid_rect(dc, client, kText);
         const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
         for (const auto& [bar_hwnd, bar] : bars()) {
             if (bar.tip == hwnd) {

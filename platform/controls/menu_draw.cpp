@@ -6,6 +6,7 @@
 #include "platform/controls/menu.h"
 #include "platform/controls/private/menu_layout.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/user.h"
 
@@ -19,12 +20,6 @@ constexpr COLORREF kGreyText = RGB(150, 150, 150);
 constexpr COLORREF kHighlight = RGB(0, 0, 128);
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 constexpr COLORREF kSeparator = RGB(170, 170, 170);
-
-void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    const HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
 
 // A tick in the check column, two pixels thick.
 void draw_check(HDC dc, const RECT& item, COLORREF colour) {
@@ -144,7 +139,7 @@ POINT place_popup(SIZE size_px, int x, int y, UINT flags) {
 
 void draw_popup(HDC dc, const Menu& menu, const PopupLayout& layout, int highlighted) {
     const RECT whole{0, 0, layout.size_px.cx, layout.size_px.cy};
-    fill(dc, whole, kBackground);
+    gdi::fill_solid_rect(dc, whole, kBackground);
     const HBRUSH border = CreateSolidBrush(kBorder);
     FrameRect(dc, &whole, border);
     DeleteObject(border);
@@ -154,12 +149,12 @@ void draw_popup(HDC dc, const Menu& menu, const PopupLayout& layout, int highlig
         const RECT& rect = layout.items_px[i];
         if (item.is_separator()) {
             const int mid = (rect.top + rect.bottom) / 2;
-            fill(dc, RECT{rect.left + 4, mid, rect.right - 4, mid + 1}, kSeparator);
+            gdi::fill_solid_rect(dc, RECT{rect.left + 4, mid, rect.right - 4, mid + 1}, kSeparator);
             continue;
         }
         COLORREF text = item.is_enabled() ? kText : kGreyText;
         if (static_cast<int>(i) == highlighted) {
-            fill(dc, rect, kHighlight);
+            gdi::fill_solid_rect(dc, rect, kHighlight);
             text = kHighlightText;
         }
         if (item.is_checked()) {
@@ -171,7 +166,7 @@ void draw_popup(HDC dc, const Menu& menu, const PopupLayout& layout, int highlig
             const int cy = (rect.top + rect.bottom) / 2;
             const int ax = rect.right - 8;
             for (int d = 0; d < 4; ++d) {
-                fill(dc, RECT{ax + d, cy - 3 + d, ax + d + 1, cy + 4 - d}, text);
+                gdi::fill_solid_rect(dc, RECT{ax + d, cy - 3 + d, ax + d + 1, cy + 4 - d}, text);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
@@ -24,12 +25,6 @@ constexpr std::uint64_t kMsPerMinute = 60'000;
 HWND g_task_bar = nullptr;
 int g_clock_origin_minutes = 0;
 
-void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    const HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
 int text_width(HDC dc, const std::u16string& text) {
     SIZE size{};
     GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
@@ -39,10 +34,10 @@ int text_width(HDC dc, const std::u16string& text) {
 void paint(HWND hwnd) {
     PAINTSTRUCT ps{};
     const HDC dc = BeginPaint(hwnd, &ps);
-    fill(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx}, kFace);
+    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx}, kFace);
     // A small mark at the left where a start button would be.
-    fill(dc, RECT{6, 7, 18, 19}, kMark);
-    fill(dc, RECT{9, 10, 15, 16}, kFace);
+    gdi::fill_solid_rect(dc, RECT{6, 7, 18, 19}, kMark);
+    gdi::fill_solid_rect(dc, RECT{9, 10, 15, 16}, kFace);
     const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, kText);
