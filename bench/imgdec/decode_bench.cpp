@@ -14,6 +14,7 @@
 
 #include <spng.h>
 
+#include "bench/common/ratio_report.h"
 #include "platform/base/wintypes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/imgdec/image_decompress.h"
@@ -175,25 +176,6 @@ BENCHMARK(BM_LibraryPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CodecPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CodecPngReusedBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Keeps each run's time as well as printing it.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // Real and CPU time of a run; zeros when it did not run.
-    std::pair<double, double> time(const std::string& name) const {
-        const auto found = times_.find(name);
-        return found == times_.end() ? std::pair{0.0, 0.0} : found->second;
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> times_;
-};
-
 long peak_resident_kib() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -225,22 +207,13 @@ int main(int argc, char** argv) {
     files();  // made once, before any timing
     report_peak_memory("JPEG", files().jpeg);
     report_peak_memory("PNG", files().png);
-    RatioReporter reporter;
+    bench_common::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The machine is shared, so both real and CPU time are shown; CPU time is the steadier.
-    const char* const kPairs[][2] = {{"BM_LibraryJpeg", "BM_CodecJpeg"},
-                                     {"BM_LibraryJpeg", "BM_CodecJpegReusedBuffer"},
-                                     {"BM_LibraryPng", "BM_CodecPng"},
-                                     {"BM_LibraryPng", "BM_CodecPngReusedBuffer"}};
-    for (const auto& pair : kPairs) {
-        const auto [a_real, a_cpu] = reporter.time(std::string(pair[0]) + "/min_time:2.000");
-        const auto [b_real, b_cpu] = reporter.time(std::string(pair[1]) + "/min_time:2.000");
-        if (b_real > 0 && b_cpu > 0) {
-            std::printf(
-                "%s / %s: real %.1f / %.1f ms = %.3f, CPU %.1f / %.1f ms = %.3f (target 1.10)\n",
-                pair[0], pair[1], a_real, b_real, a_real / b_real, a_cpu, b_cpu, a_cpu / b_cpu);
-        }
-    }
+    reporter.print_ratios({{"BM_LibraryJpeg", "BM_CodecJpeg"},
+                           {"BM_LibraryJpeg", "BM_CodecJpegReusedBuffer"},
+                           {"BM_LibraryPng", "BM_CodecPng"},
+                           {"BM_LibraryPng", "BM_CodecPngReusedBuffer"}},
+                          1.10);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include "app/main_frame.h"
 #include "app/viewer_app.h"
+#include "bench/common/ratio_report.h"
 #include "platform/base/module.h"
 #include "platform/host/headless_host.h"
 #include "platform/store/memory_profile_store.h"
@@ -191,25 +192,6 @@ BENCHMARK(BM_CodecJpeg4000ReusedBuffer)->Unit(benchmark::kMillisecond)->MinTime(
 BENCHMARK(BM_StartToFirstPicture)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PanStepRepaint)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const std::string name = run.benchmark_name();
-            times_[name.substr(0, name.find('/'))] = {run.GetAdjustedRealTime(),
-                                                      run.GetAdjustedCPUTime()};
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::pair<double, double> time(const std::string& name) const {
-        const auto found = times_.find(name);
-        return found == times_.end() ? std::pair{0.0, 0.0} : found->second;
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -218,21 +200,12 @@ int main(int argc, char** argv) {
     UseShow(1600, 1200);
     UseShow(4000, 3000);
     UseShow(640, 480);
-    RatioReporter reporter;
+    bench_common::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* const kPairs[][2] = {{"BM_NextSlide1600", "BM_CodecJpeg1600"},
-                                     {"BM_NextSlide4000", "BM_CodecJpeg4000"},
-                                     {"BM_NextSlide4000", "BM_CodecJpeg4000ReusedBuffer"}};
-    for (const auto& pair : kPairs) {
-        const auto [a_real, a_cpu] = reporter.time(pair[0]);
-        const auto [b_real, b_cpu] = reporter.time(pair[1]);
-        if (b_real > 0 && b_cpu > 0) {
-            std::printf(
-                "%s / %s: real %.1f / %.1f ms = %.3f, CPU %.1f / %.1f ms = %.3f "
-                "(target 1.10)\n",
-                pair[0], pair[1], a_real, b_real, a_real / b_real, a_cpu, b_cpu, a_cpu / b_cpu);
-        }
-    }
+    reporter.print_ratios({{"BM_NextSlide1600", "BM_CodecJpeg1600"},
+                           {"BM_NextSlide4000", "BM_CodecJpeg4000"},
+                           {"BM_NextSlide4000", "BM_CodecJpeg4000ReusedBuffer"}},
+                          1.10);
     benchmark::Shutdown();
     return 0;
 }
