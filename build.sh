@@ -9,13 +9,12 @@ build_dir=${VISTARELLE_BUILD_DIR:-$here/build}
 action=${1:-run}
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang
+    build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     libsdl2-dev
     libjpeg62-turbo-dev libspng-dev libpng-dev libgif-dev libwebp-dev libtiff-dev libheif-dev
     libjxl-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
 )
 
 install_missing() {
