@@ -246,20 +246,6 @@ MessageMapEntry on_message_void(UINT message, void (T::*fn)()) {
 
 // ---- Commands --------------------------------------------------------------------------------
 
-// A command from a menu, an accelerator or a toolbar button.
-template <typename T>
-MessageMapEntry on_command(UINT id, void (T::*fn)()) {
-    return MessageMapEntry{EntryKind::command,
-                           WM_COMMAND,
-                           CN_COMMAND,
-                           id,
-                           id,
-                           [fn](CCmdTarget& t, const HandlerCall&) -> LRESULT {
-                               (detail::target_as<T>(t).*fn)();
-                               return 1;
-                           }};
-}
-
 // Commands first..last; the handler is told which.
 template <typename T>
 MessageMapEntry on_command_range(UINT first, UINT last, void (T::*fn)(UINT)) {
@@ -286,6 +272,13 @@ MessageMapEntry on_control(UINT code, UINT id, void (T::*fn)()) {
                                (detail::target_as<T>(t).*fn)();
                                return 1;
                            }};
+}
+
+// A command from a menu, an accelerator or a toolbar button: the notification code that
+// commands carry.
+template <typename T>
+MessageMapEntry on_command(UINT id, void (T::*fn)()) {
+    return on_control(CN_COMMAND, id, fn);
 }
 
 // A button's click (notification code 0).
