@@ -14,3 +14,11 @@ function(vistarelle_warnings target)
         -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual
         -Wnull-dereference -Wimplicit-fallthrough)
 endfunction()
+
+# Sanitizers for every target of a checking build: "address,undefined" or "thread".
+set(VISTARELLE_SANITIZE "" CACHE STRING "Sanitizers for every target (empty: none)")
+if(VISTARELLE_SANITIZE)
+    add_compile_options(-fsanitize=${VISTARELLE_SANITIZE} -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${VISTARELLE_SANITIZE})
+endif()
