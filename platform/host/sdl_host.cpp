@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/surface.h"
@@ -23,36 +26,117 @@ constexpr int kWidthPx = plat::gdi::kScreenWidthPx;
 constexpr int kHeightPx = plat::gdi::kScreenHeightPx;
 constexpr std::uint32_t kF11 = SDLK_F11;
 
-std::runtime_error sdl_failure(const char* what) {
-    return std::runtime_error(std::string("window host: ") + what + ": " + SDL_GetError());
+std::string sdl_error() {
+    const char* text = SDL_GetError();
+    return text != nullptr && *text != '\0' ? text : "no reason given";
+}
+
+WindowUnavailable unavailable(const std::string& what) {
+    return WindowUnavailable(what + " (" + sdl_error() + ")");
 }
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Drivers that show nothing run the program unseen; they are never used.
+bool shows_nothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// A desktop display the window could go to: the driver that reaches it and how to name it.
+struct Display {
+    const char* driver;
+    std::string description;
+};
+
+std::vector<Display> displays_named_by_environment() {
+    std::vector<Display> displays;
+    if (const std::string x11 = environment("DISPLAY"); !x11.empty()) {
+        displays.push_back({"x11", "the X display \"" + x11 + "\""});
+    }
+    if (const std::string wayland = environment("WAYLAND_DISPLAY"); !wayland.empty()) {
+        displays.push_back({"wayland", "the Wayland display \"" + wayland + "\""});
+    }
+    return displays;
+}
+
+// The video subsystem on a driver that shows a window. The person's own choice of driver
+// (SDL_VIDEODRIVER) is honoured unless it shows nothing; otherwise only the displays the
+// environment names are tried, so that a display without a server never ends on a driver
+// that draws off screen.
 class SdlVideo {
 public:
     SdlVideo() {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            throw sdl_failure("cannot start the video subsystem");
+        if (const std::string chosen = environment("SDL_VIDEODRIVER"); !chosen.empty()) {
+            start_chosen(chosen);
+            return;
         }
+        const std::vector<Display> displays = displays_named_by_environment();
+        if (displays.empty()) {
+            throw WindowUnavailable("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        }
+        std::string failures;
+        for (const Display& display : displays) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                return;
+            }
+            failures += (failures.empty() ? "cannot open " : "; nor ") + display.description +
+                        " (" + sdl_error() + ")";
+        }
+        throw WindowUnavailable(failures);
     }
     ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
+
+private:
+    static void start_chosen(const std::string& chosen) {
+        if (shows_nothing(chosen)) {
+            throw WindowUnavailable("the video driver \"" + chosen +
+                                    "\" named by SDL_VIDEODRIVER shows nothing");
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            throw unavailable("cannot start the video driver \"" + chosen +
+                              "\" named by SDL_VIDEODRIVER");
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver == nullptr || shows_nothing(driver)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            throw WindowUnavailable("the video driver SDL_VIDEODRIVER names shows nothing");
+        }
+    }
 };
+
+// Where the handheld's screen lies in the window: whole multiples of its pixels, each a crisp
+// square, centred, the rest black.
+struct Placement {
+    int scale = 1;
+    SDL_Rect rect{0, 0, kWidthPx, kHeightPx};
+};
+
+Placement place_in(int width, int height) {
+    Placement placement;
+    placement.scale = std::max(1, std::min(width / kWidthPx, height / kHeightPx));
+    placement.rect.w = kWidthPx * placement.scale;
+    placement.rect.h = kHeightPx * placement.scale;
+    placement.rect.x = (width - placement.rect.w) / 2;
+    placement.rect.y = (height - placement.rect.h) / 2;
+    return placement;
+}
 
 class SdlHost final : public plat::window::Host {
 public:
     explicit SdlHost(const SdlOptions& options) : start_(std::chrono::steady_clock::now()) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
         const int scale = std::max(options.scale, 1);
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (options.fullscreen) {
@@ -61,20 +145,11 @@ public:
         window_.reset(SDL_CreateWindow("Vistarelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        kWidthPx * scale, kHeightPx * scale, flags));
         if (!window_) {
-            throw sdl_failure("cannot open a window");
+            throw unavailable("cannot open a window");
         }
         SDL_SetWindowMinimumSize(window_.get(), kWidthPx, kHeightPx);
-        renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-        if (!renderer_) {
-            throw sdl_failure("cannot draw into the window");
-        }
-        // Letterboxed, whole multiples of the handheld's pixels, each pixel a crisp square.
-        SDL_RenderSetLogicalSize(renderer_.get(), kWidthPx, kHeightPx);
-        SDL_RenderSetIntegerScale(renderer_.get(), SDL_TRUE);
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, kWidthPx, kHeightPx));
-        if (!texture_) {
-            throw sdl_failure("cannot make the screen's texture");
+        if (window_surface() == nullptr) {
+            throw unavailable("cannot draw into the window");
         }
         SDL_DisableScreenSaver();
     }
@@ -116,14 +191,7 @@ public:
         }
     }
 
-    void present() override {
-        const plat::gdi::PixelView screen = plat::gdi::screen_pixels();
-        if (screen.data != nullptr) {
-            SDL_UpdateTexture(texture_.get(), nullptr, screen.data,
-                              static_cast<int>(screen.stride_bytes));
-        }
-        show();
-    }
+    void present() override { show(); }
 
     void main_window_text_changed(std::u16string_view text) override {
         const std::string title = plat::to_utf8(text);
@@ -131,15 +199,39 @@ public:
     }
 
 private:
+    // The window's own pixels, kept by the desktop's drawing library; no renderer, so no GL
+    // and no rasteriser for a screen this small. Null when the window cannot give them.
+    SDL_Surface* window_surface() const { return SDL_GetWindowSurface(window_.get()); }
+
     void show() {
-        SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 255);
-        SDL_RenderClear(renderer_.get());
-        SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-        SDL_RenderPresent(renderer_.get());
+        SDL_Surface* target = window_surface();
+        const plat::gdi::PixelView screen = plat::gdi::screen_pixels();
+        if (target == nullptr || screen.data == nullptr) {
+            return;
+        }
+        placement_ = place_in(target->w, target->h);
+        // Bytes B, G, R, 0: the desktop's XRGB8888.
+        const std::unique_ptr<SDL_Surface, SurfaceDeleter> source(
+            SDL_CreateRGBSurfaceWithFormatFrom(screen.data, screen.width_px, screen.height_px, 32,
+                                               static_cast<int>(screen.stride_bytes),
+                                               SDL_PIXELFORMAT_XRGB8888));
+        if (!source) {
+            return;
+        }
+        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        // Whole multiples only: the stretch picks the nearest pixel, so each stays a square.
+        SDL_Rect where = placement_.rect;
+        SDL_BlitScaled(source.get(), nullptr, target, &where);
+        SDL_UpdateWindowSurface(window_.get());
     }
 
-    static bool on_screen(int x, int y) {
-        return x >= 0 && y >= 0 && x < kWidthPx && y < kHeightPx;
+    // A point of the window on the handheld's screen (a drag outside it is clamped later);
+    // false in the letterbox.
+    bool to_screen(int x, int y, int& sx, int& sy) const {
+        const SDL_Rect& r = placement_.rect;
+        sx = (x - r.x) / placement_.scale;
+        sy = (y - r.y) / placement_.scale;
+        return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
     }
 
     void handle(const SDL_Event& event) {
@@ -159,12 +251,12 @@ private:
             case SDL_MOUSEBUTTONUP:
                 if (event.button.button == SDL_BUTTON_LEFT && stylus_down_) {
                     stylus_down_ = false;
-                    post_stylus(InputKind::stylus_up, event.button.x, event.button.y);
+                    post_window_point(InputKind::stylus_up, event.button.x, event.button.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (stylus_down_) {
-                    post_stylus(InputKind::stylus_move, event.motion.x, event.motion.y);
+                    post_window_point(InputKind::stylus_move, event.motion.x, event.motion.y);
                 }
                 break;
             case SDL_KEYDOWN:
@@ -177,15 +269,24 @@ private:
     }
 
     void mouse_down(const SDL_MouseButtonEvent& button) {
-        if (!on_screen(button.x, button.y)) {
+        int x = 0;
+        int y = 0;
+        if (!to_screen(button.x, button.y, x, y)) {
             return;  // the letterbox is not part of the handheld
         }
         if (button.button == SDL_BUTTON_LEFT) {
             stylus_down_ = true;
-            post_stylus(InputKind::stylus_down, button.x, button.y);
+            post_stylus(InputKind::stylus_down, x, y);
         } else if (button.button == SDL_BUTTON_RIGHT && !stylus_down_) {
-            post_stylus(InputKind::context_tap, button.x, button.y);
+            post_stylus(InputKind::context_tap, x, y);
         }
+    }
+
+    void post_window_point(InputKind kind, int x, int y) const {
+        int sx = 0;
+        int sy = 0;
+        to_screen(x, y, sx, sy);
+        post_stylus(kind, sx, sy);
     }
 
     static void post_stylus(InputKind kind, int x, int y) {
@@ -215,8 +316,7 @@ private:
 
     std::chrono::steady_clock::time_point start_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, TextureDeleter> texture_;
+    Placement placement_;
     bool stylus_down_ = false;
 };
 
@@ -231,6 +331,8 @@ public:
 }  // namespace
 
 int run_with_sdl(const std::function<int()>& program, const SdlOptions& options) {
+    // The window's own pixels go to the desktop directly, never through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SdlVideo video;
     SdlHost host(options);
     const Installed installed(&host);

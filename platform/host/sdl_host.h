@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 
 namespace plat::host {
 
@@ -12,9 +13,18 @@ struct SdlOptions {
     bool fullscreen = false;
 };
 
+// No window can be shown: no display can be opened, only drivers that show nothing are there,
+// or the desktop refuses the window. Thrown before the program starts; the message says what
+// failed.
+class WindowUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Opens the window, installs the host into the window system, runs `program` (which runs the
 // message loop) and closes the window again; returns what the program returned. Throws
-// std::runtime_error when no window can be opened.
+// WindowUnavailable when no window can be opened; once the program runs, what it throws passes
+// through.
 int run_with_sdl(const std::function<int()>& program, const SdlOptions& options = {});
 
 }  // namespace plat::host

@@ -1,59 +1,118 @@
-// vistarelle: the viewer in a desktop window that shows the handheld's screen. It takes no
-// arguments: the slide list lies beside the program and the settings are in the store. Without
-// a display it plays the show on the headless host for a while and leaves screenshots.
-#include <cstdlib>
+// vistarelle: the viewer in a desktop window that shows the handheld's screen. The program
+// folder (where the slide list lies) is the folder named on the command line, else the
+// program's own folder when it holds a list, else the installed sample show. Without a window
+// it plays the show on the headless host for a while and leaves screenshots.
+#include <exception>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <variant>
 
-#include "tools/vistarelle_sim/script.h"
-#include "tools/vistarelle_sim/session.h"
+#include "platform/base/module.h"
 #include "platform/framework/app_main.h"
 #include "platform/host/sdl_host.h"
+#include "tools/common/cli.h"
+#include "tools/vistarelle/headless_show.h"
+#include "tools/vistarelle/list_verdict.h"
+#include "tools/vistarelle/show_folder.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kHeadlessShowMs = 12000;
-constexpr int kHeadlessShotEveryMs = 3000;
-constexpr const char* kShotFolder = "vistarelle-shots";
+constexpr int kExitFailure = 1;
 
-bool HasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
+constexpr vistarelle::cli::ProgramText kProgram{
+    "vistarelle",
+    "usage: vistarelle [DIR]\n"
+    "       vistarelle --program-dir DIR\n"
+    "       vistarelle --help | --version\n",
+    "\n"
+    "Plays the slide show whose list is DIR/Vistarelle.INI in a window, as if the program\n"
+    "were installed in DIR (names in the list are relative to DIR). Without DIR: the\n"
+    "program's own folder when it holds Vistarelle.INI, else the installed sample show.\n"
+    "When the list does not verify, the viewer shows its warning screen and the first\n"
+    "reason is printed on standard error. Without a display, part of the show is played\n"
+    "on the headless screen and screenshots are left in ./vistarelle-shots/.\n"
+    "F11 makes the window full screen. Settings are kept in\n"
+    "$XDG_CONFIG_HOME/Tolvane/Vistarelle.conf.\n"
+    "Exit status: 0 the viewer ended, 1 the window failed after it opened or the\n"
+    "headless run failed, 2 a wrong command line or a DIR that is not a readable folder.\n"};
+
+struct CommandLine {
+    std::optional<fs::path> dir;
+};
+
+// The command line, or the exit status when the program ends here.
+std::variant<CommandLine, int> parse(int argc, char** argv) {
+    CommandLine line;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (vistarelle::cli::is_help(arg)) {
+            vistarelle::cli::print_help(std::cout, kProgram);
+            return 0;
+        }
+        if (vistarelle::cli::is_version(arg)) {
+            vistarelle::cli::print_version(std::cout, kProgram);
+            return 0;
+        }
+        const bool is_option = arg == "--program-dir";
+        if (!is_option && arg.starts_with("-") && arg != "-") {
+            return vistarelle::cli::usage_error(std::cerr, kProgram,
+                                                "unknown option " + std::string(arg));
+        }
+        if (is_option && i + 1 >= argc) {
+            return vistarelle::cli::usage_error(std::cerr, kProgram, "--program-dir needs DIR");
+        }
+        if (line.dir) {
+            return vistarelle::cli::usage_error(std::cerr, kProgram, "one DIR only");
+        }
+        line.dir = fs::path(is_option ? argv[++i] : argv[i]);
+    }
+    return line;
 }
 
-int PlayHeadless(const std::string& why) {
-    std::cout << "vistarelle: " << why << "; playing the show without a window for "
-              << kHeadlessShowMs / 1000 << " s instead." << std::endl;
-    std::ostringstream steps;
-    steps << "shot " << kShotFolder << "/shot-00.png\n";
-    for (int ms = kHeadlessShotEveryMs, n = 1; ms <= kHeadlessShowMs;
-         ms += kHeadlessShotEveryMs, ++n) {
-        steps << "wait " << kHeadlessShotEveryMs << "\nshot " << kShotFolder << "/shot-"
-              << (n < 10 ? "0" : "") << n << ".png\n";
+// The folder the program takes as its own, or the exit status.
+std::variant<fs::path, int> show_folder(const CommandLine& line) {
+    using namespace vistarelle::launcher;
+    if (!line.dir) {
+        return default_show_folder(plat::program_host_path(), VISTARELLE_INSTALLED_SHOW);
     }
-    std::istringstream in(steps.str());
-    const vistarelle::sim::Script script = vistarelle::sim::ParseScript(in);
-    vistarelle::sim::SessionOptions options;
-    options.errors = &std::cerr;
-    options.own_store_when_no_profile = true;
-    const int status = vistarelle::sim::RunSession(script, options);
-    std::cout << "vistarelle: screenshots are in "
-              << (std::filesystem::current_path() / kShotFolder).string() << std::endl;
-    return status;
+    auto named = named_show_folder(*line.dir);
+    if (const auto* problem = std::get_if<FolderProblem>(&named)) {
+        std::cerr << "vistarelle: " << problem->message << '\n';
+        return vistarelle::cli::kExitUsage;
+    }
+    return std::get<fs::path>(named);
+}
+
+int play(const fs::path& folder) {
+    plat::set_program_path_override(folder);
+    if (const auto reason = vistarelle::launcher::first_reason_list_fails(folder)) {
+        std::cerr << "vistarelle: " << *reason << '\n';
+    }
+    try {
+        return plat::host::run_with_sdl([] { return AfxWinMain(); });
+    } catch (const plat::host::WindowUnavailable& e) {
+        return vistarelle::launcher::play_headless(e.what());
+    } catch (const std::exception& e) {
+        std::cerr << "vistarelle: the window failed: " << e.what() << '\n';
+        return kExitFailure;
+    }
 }
 
 }  // namespace
 
-int main() {
-    if (!HasDisplay()) {
-        return PlayHeadless("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+int main(int argc, char** argv) {
+    const auto parsed = parse(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) {
+        return *status;
     }
-    try {
-        return plat::host::run_with_sdl([] { return AfxWinMain(); });
-    } catch (const std::exception& e) {
-        return PlayHeadless(std::string("cannot open a window (") + e.what() + ")");
+    const auto folder = show_folder(std::get<CommandLine>(parsed));
+    if (const int* status = std::get_if<int>(&folder)) {
+        return *status;
     }
+    return play(std::get<fs::path>(folder));
 }

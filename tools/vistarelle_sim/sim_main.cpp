@@ -6,16 +6,31 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
+#include "tools/common/cli.h"
 #include "tools/vistarelle_sim/script.h"
 #include "tools/vistarelle_sim/session.h"
 
 namespace {
 
-int Usage() {
-    std::cerr << "usage: vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] "
-                 "[SCRIPT]\n";
-    return 2;
+constexpr vistarelle::cli::ProgramText kProgram{
+    "vistarelle-sim",
+    "usage: vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] [SCRIPT]\n"
+    "       vistarelle-sim --help | --version\n",
+    "\n"
+    "Runs the viewer on the headless screen, on a virtual clock, driven by the steps of\n"
+    "SCRIPT (standard input when absent or \"-\").\n"
+    "  --program-dir DIR  The program's folder: DIR/Vistarelle.INI is the slide list\n"
+    "                     (default: the folder of this program).\n"
+    "  --profile FILE     The settings store (created when missing; default: an empty\n"
+    "                     store that is forgotten at exit).\n"
+    "  --trace FILE       Records the platform calls the program makes.\n"
+    "Exit status: 0 every step ran, 2 a wrong command line, an unreadable script or a\n"
+    "step that could not be run.\n"};
+
+int Usage(std::string_view message) {
+    return vistarelle::cli::usage_error(std::cerr, kProgram, message);
 }
 
 }  // namespace
@@ -37,26 +52,31 @@ int main(int argc, char** argv) {
         std::string text;
         if (arg == "--program-dir") {
             if (!value(text)) {
-                return Usage();
+                return Usage("--program-dir needs a folder");
             }
             options.program_dir = text;
         } else if (arg == "--profile") {
             if (!value(text)) {
-                return Usage();
+                return Usage("--profile needs a file");
             }
             options.profile = text;
         } else if (arg == "--trace") {
             if (!value(trace_path)) {
-                return Usage();
+                return Usage("--trace needs a file");
             }
-        } else if (arg == "-h" || arg == "--help") {
-            Usage();
+        } else if (vistarelle::cli::is_help(arg)) {
+            vistarelle::cli::print_help(std::cout, kProgram);
+            return 0;
+        } else if (vistarelle::cli::is_version(arg)) {
+            vistarelle::cli::print_version(std::cout, kProgram);
             return 0;
         } else if ((arg.empty() || arg[0] != '-' || arg == "-") && !script_given) {
             script_path = arg;
             script_given = true;
+        } else if (arg.empty() || arg[0] != '-' || arg == "-") {
+            return Usage("one SCRIPT only");
         } else {
-            return Usage();
+            return Usage("unknown option " + arg);
         }
     }
 
