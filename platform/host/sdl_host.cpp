@@ -330,7 +330,18 @@ public:
 
 }  // namespace
 
+// The window takes keys, never composed text, so the desktop's compose table is not read (it
+// is parsed for every input method opened, a good part of the window's start). Without a
+// session bus, none is started just to ask it about input methods.
+void skip_what_the_window_never_uses() {
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    if (environment("DBUS_SESSION_BUS_ADDRESS").empty()) {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    }
+}
+
 int run_with_sdl(const std::function<int()>& program, const SdlOptions& options) {
+    skip_what_the_window_never_uses();
     // The window's own pixels go to the desktop directly, never through a GL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SdlVideo video;
