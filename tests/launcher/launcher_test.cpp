@@ -1,0 +1,279 @@
+// Runs the built programs with chosen command lines and environments, in scratch folders.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (const char ch : text) {
+        result += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    }
+    return result + "'";
+}
+
+std::string slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class Scratch {
+public:
+    Scratch() {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path_ = fs::path(::testing::TempDir()) / ("launcher-" + std::to_string(getpid()) + "-" +
+                                                  test->test_suite_name() + "-" + test->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_ / "config");
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    ~Scratch() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+    // A copy of the sample show in a folder of its own.
+    fs::path copy_sample_show(const std::string& name) const {
+        const fs::path show = path_ / name;
+        fs::create_directories(show);
+        for (const auto& entry : fs::directory_iterator(SAMPLE_SHOW_FOLDER)) {
+            const std::string ext = entry.path().extension().string();
+            if (entry.is_regular_file() && ext != "" && ext != ".sh") {
+                fs::copy_file(entry.path(), show / entry.path().filename());
+            }
+        }
+        return show;
+    }
+
+    // Runs the program in this folder with its own settings folder and the environment
+    // `env` (NAME=VALUE, or -NAME to remove it).
+    ProgramRun run(const std::string& program, const std::vector<std::string>& args,
+                   const std::vector<std::string>& env = {}) const {
+        // env takes every removal before the first setting.
+        std::string unset = " -u SDL_VIDEODRIVER";
+        std::string set = " XDG_CONFIG_HOME=" + quoted((path_ / "config").string());
+        for (const std::string& setting : env) {
+            if (setting[0] == '-') {
+                unset += " -u " + quoted(setting.substr(1));
+            } else {
+                set += " " + quoted(setting);
+            }
+        }
+        std::string command = "cd " + quoted(path_.string()) + " && env" + unset + set;
+        command += " " + quoted(program);
+        for (const std::string& arg : args) {
+            command += " " + quoted(arg);
+        }
+        const fs::path out = path_ / "run.out";
+        const fs::path err = path_ / "run.err";
+        command += " >" + quoted(out.string()) + " 2>" + quoted(err.string()) + " </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    }
+
+    int shots() const {
+        int count = 0;
+        const fs::path folder = path_ / "vistarelle-shots";
+        if (fs::is_directory(folder)) {
+            for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+private:
+    fs::path path_;
+};
+
+const std::vector<std::string> kNoDisplay{"-DISPLAY", "-WAYLAND_DISPLAY"};
+
+// A display number that no server answers.
+std::string unused_display() {
+    for (int n = 237;; ++n) {
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+            return ":" + std::to_string(n);
+        }
+    }
+}
+
+TEST(CommandLine, HelpVersionAndWrongOptionsFollowOneConvention) {
+    const Scratch scratch;
+    struct Case {
+        const char* program;
+        std::vector<std::string> args;
+        int exit_code;
+        const char* out;  // expected in standard output
+        const char* err;  // expected in standard error
+    };
+    const std::vector<Case> cases = {
+        {VISTARELLE_PROGRAM, {"--help"}, 0, "usage: vistarelle [DIR]", ""},
+        {VISTARELLE_PROGRAM, {"--version"}, 0, "vistarelle 1.", ""},
+        {VISTARELLE_PROGRAM, {"--fullscreen"}, 2, "", "unknown option --fullscreen\nusage:"},
+        {VISTARELLE_PROGRAM, {"a", "b"}, 2, "", "one DIR only\nusage:"},
+        {VISTARELLE_PROGRAM, {"--program-dir"}, 2, "", "needs DIR\nusage:"},
+        {VISTARELLE_SIM, {"--help"}, 0, "usage: vistarelle-sim", ""},
+        {VISTARELLE_SIM, {"--version"}, 0, "vistarelle-sim 1.", ""},
+        {VISTARELLE_SIM, {"--bogus"}, 2, "", "unknown option --bogus\nusage:"},
+        {VISTARELLE_SIM, {"a", "b"}, 2, "", "one SCRIPT only\nusage:"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = scratch.run(c.program, c.args, kNoDisplay);
+        const std::string what = std::string(c.program) + " " + c.args[0];
+        EXPECT_EQ(run.exit_code, c.exit_code) << what;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << what << ": " << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << what << ": " << run.err;
+        if (c.exit_code == 2) {
+            EXPECT_EQ(run.out, "") << what;
+        }
+    }
+}
+
+TEST(ShowFolder, AFolderThatCannotBeUsedEndsTheProgramBeforeAnyWindow) {
+    const Scratch scratch;
+    std::ofstream(scratch.path() / "plain-file") << "x";
+    struct Case {
+        std::string dir;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"no-such-folder", "no-such-folder: no such folder"},
+        {"plain-file", "plain-file: not a folder"},
+    };
+    for (const Case& c : cases) {
+        // Even with a display named, nothing is opened or played.
+        const ProgramRun run =
+            scratch.run(VISTARELLE_PROGRAM, {c.dir}, {"DISPLAY=" + unused_display()});
+        EXPECT_EQ(run.exit_code, 2) << c.dir;
+        EXPECT_EQ(run.err, std::string("vistarelle: ") + c.reason + "\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(scratch.shots(), 0);
+    }
+}
+
+TEST(ShowFolder, AnUnreadableFolderIsRefused) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "the superuser reads every folder";
+    }
+    const Scratch scratch;
+    const fs::path locked = scratch.copy_sample_show("locked");
+    fs::permissions(locked, fs::perms::none);
+    const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"locked"}, kNoDisplay);
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("cannot read this folder"), std::string::npos) << run.err;
+}
+
+TEST(ShowFolder, TheNamedFolderIsTheProgramFolderWhoseListIsPlayed) {
+    const Scratch scratch;
+    scratch.copy_sample_show("my show");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"my show"}, {"--program-dir", "my show"}}) {
+        const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, args, kNoDisplay);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "");  // the list verifies: nothing to say
+        EXPECT_EQ(scratch.shots(), 5);
+    }
+}
+
+// A show of three stand-in pictures of 10, 20 and 30 bytes; its signature, 10 % 3 + 20 % 3 +
+// 30 % 3, is 3 when all three are accepted.
+fs::path small_show(const Scratch& scratch, const std::string& name, const std::string& signature) {
+    const fs::path show = scratch.path() / name;
+    fs::create_directories(show);
+    for (const auto& [file, size] : {std::pair{"a.jpg", 10}, {"b.jpg", 20}, {"c.jpg", 30}}) {
+        std::ofstream(show / file, std::ios::binary) << std::string(size, 'x');
+    }
+    std::ofstream(show / "Vistarelle.INI", std::ios::binary)
+        << ";SIGNATURE=" << signature << "\r\na.jpg=10\r\nb.jpg=20\r\nc.jpg=30\r\n";
+    return show;
+}
+
+TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEveryLine) {
+    const Scratch scratch;
+    const fs::path grown = small_show(scratch, "grown", "3");
+    std::ofstream(grown / "b.jpg", std::ios::app) << "y";
+    const fs::path missing = small_show(scratch, "missing", "3");
+    fs::remove(missing / "a.jpg");
+    small_show(scratch, "signed-wrong", "999");
+    const fs::path no_list = small_show(scratch, "no-list", "3");
+    fs::remove(no_list / "Vistarelle.INI");
+
+    struct Case {
+        const char* dir;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"grown", "the show's list does not verify: line 3: \"b.jpg\" (" +
+                      (grown / "b.jpg").string() + ") has 21 bytes, the list says 20; "},
+        {"missing", "the show's list does not verify: line 2: \"a.jpg\" (" +
+                        (missing / "a.jpg").string() + ") cannot be found; "},
+        {"signed-wrong",
+         "the show's list does not verify: the signature is 999 but the listed pictures give 3; "},
+        {"no-list", "cannot open the slide list " + (no_list / "Vistarelle.INI").string() +
+                        "; \"vistarelle-list make " + no_list.string() + "\" writes one\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {c.dir}, kNoDisplay);
+        EXPECT_EQ(run.exit_code, 0) << c.dir;  // the warning screen is the program's answer
+        EXPECT_EQ(run.err.find("vistarelle: " + c.reason), 0u) << c.dir << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    const ProgramRun failing = scratch.run(VISTARELLE_PROGRAM, {"grown"}, kNoDisplay);
+    EXPECT_NE(failing.err.find("; \"vistarelle-list check " + (grown / "Vistarelle.INI").string() +
+                               "\" shows every line\n"),
+              std::string::npos)
+        << failing.err;
+    // The same show, whole again, verifies and the program says nothing.
+    std::ofstream(grown / "b.jpg", std::ios::binary) << std::string(20, 'x');
+    EXPECT_EQ(scratch.run(VISTARELLE_PROGRAM, {"grown"}, kNoDisplay).err, "");
+}
+
+TEST(NoWindow, WithoutAUsableDisplayTheShowIsPlayedHeadlessAndSaysWhatItDid) {
+    const Scratch scratch;
+    scratch.copy_sample_show("show");
+    const std::string display = unused_display();
+    struct Case {
+        std::vector<std::string> env;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {kNoDisplay, "vistarelle: no display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"},
+        {{"DISPLAY=" + display, "-WAYLAND_DISPLAY"},
+         "vistarelle: cannot open the X display \"" + display + "\""},
+        // A driver that draws off screen is never taken, even when asked for.
+        {{"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen"},
+         "vistarelle: the video driver \"offscreen\" named by SDL_VIDEODRIVER shows nothing.\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(scratch.path() / "vistarelle-shots");
+        const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"show"}, c.env);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.out.find(c.why), 0u) << run.out;
+        EXPECT_NE(run.out.find("playing the show's first 12 s on the headless screen instead, at "
+                               "once on a virtual clock, and writing 5 screenshots"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_EQ(scratch.shots(), 5);
+    }
+}
+
+}  // namespace
