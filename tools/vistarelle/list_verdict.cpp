@@ -9,7 +9,7 @@
 #include "slidelist/line_classifier.h"
 #include "slidelist/line_reader.h"
 #include "slidelist/program_folder.h"
-#include "tools/vistarelle/show_folder.h"
+#include "tools/common/show_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,11 +44,11 @@ std::string check_command(const fs::path& list) {
 }  // namespace
 
 std::optional<std::string> first_reason_list_fails(const fs::path& folder) {
-    const fs::path list = folder / kListName;
+    const fs::path list = folder / cli::kListName;
     const CString program_folder =
         ProgramFolderOf(plat::device_path_from_host(plat::program_host_path()));
     CString list_device = program_folder;
-    list_device += CString(kListName);
+    list_device += CString(cli::kListName);
 
     LineReader reader;
     if (!reader.Open(list_device, CFile::typeText)) {

@@ -14,9 +14,9 @@
 #include "platform/framework/app_main.h"
 #include "platform/host/sdl_host.h"
 #include "tools/common/cli.h"
+#include "tools/common/show_folder.h"
 #include "tools/vistarelle/headless_show.h"
 #include "tools/vistarelle/list_verdict.h"
-#include "tools/vistarelle/show_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -74,20 +74,6 @@ std::variant<CommandLine, int> parse(int argc, char** argv) {
     return line;
 }
 
-// The folder the program takes as its own, or the exit status.
-std::variant<fs::path, int> show_folder(const CommandLine& line) {
-    using namespace vistarelle::launcher;
-    if (!line.dir) {
-        return default_show_folder(plat::program_host_path(), VISTARELLE_INSTALLED_SHOW);
-    }
-    auto named = named_show_folder(*line.dir);
-    if (const auto* problem = std::get_if<FolderProblem>(&named)) {
-        std::cerr << "vistarelle: " << problem->message << '\n';
-        return vistarelle::cli::kExitUsage;
-    }
-    return std::get<fs::path>(named);
-}
-
 int play(const fs::path& folder) {
     plat::set_program_path_override(folder);
     if (const auto reason = vistarelle::launcher::first_reason_list_fails(folder)) {
@@ -110,9 +96,10 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&parsed)) {
         return *status;
     }
-    const auto folder = show_folder(std::get<CommandLine>(parsed));
-    if (const int* status = std::get_if<int>(&folder)) {
-        return *status;
+    const auto folder = vistarelle::cli::show_folder_for(std::get<CommandLine>(parsed).dir,
+                                                         kProgram.name, std::cerr);
+    if (!folder) {
+        return vistarelle::cli::kExitUsage;
     }
-    return play(std::get<fs::path>(folder));
+    return play(*folder);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "tools/common/cli.h"
+#include "tools/common/show_folder.h"
 #include "tools/vistarelle_sim/script.h"
 #include "tools/vistarelle_sim/session.h"
 
@@ -22,12 +23,13 @@ constexpr vistarelle::cli::ProgramText kProgram{
     "Runs the viewer on the headless screen, on a virtual clock, driven by the steps of\n"
     "SCRIPT (standard input when absent or \"-\").\n"
     "  --program-dir DIR  The program's folder: DIR/Vistarelle.INI is the slide list\n"
-    "                     (default: the folder of this program).\n"
+    "                     (default: this program's folder when it holds Vistarelle.INI,\n"
+    "                     else the installed sample show).\n"
     "  --profile FILE     The settings store (created when missing; default: an empty\n"
     "                     store that is forgotten at exit).\n"
     "  --trace FILE       Records the platform calls the program makes.\n"
-    "Exit status: 0 every step ran, 2 a wrong command line, an unreadable script or a\n"
-    "step that could not be run.\n"};
+    "Exit status: 0 every step ran, 2 a wrong command line, a DIR that is not a readable\n"
+    "folder, an unreadable script or a step that could not be run.\n"};
 
 int Usage(std::string_view message) {
     return vistarelle::cli::usage_error(std::cerr, kProgram, message);
@@ -105,6 +107,12 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.trace = &trace;
+    }
+    // The same program folder as vistarelle takes, checked the same way.
+    options.program_dir =
+        vistarelle::cli::show_folder_for(options.program_dir, kProgram.name, std::cerr);
+    if (!options.program_dir) {
+        return vistarelle::cli::kExitUsage;
     }
     options.dump = &std::cout;
     options.errors = &std::cerr;

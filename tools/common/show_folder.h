@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <variant>
 
-namespace vistarelle::launcher {
+namespace vistarelle::cli {
 
 inline constexpr const char* kListName = "Vistarelle.INI";
 
@@ -26,4 +28,10 @@ std::variant<std::filesystem::path, FolderProblem> named_show_folder(
 std::filesystem::path default_show_folder(const std::filesystem::path& executable,
                                           const std::filesystem::path& installed_show);
 
-}  // namespace vistarelle::launcher
+// The program folder for a command line that names `dir` or none: the checked folder, or the
+// default for the running executable and the installed layout. A folder that cannot be used
+// is told on `err` as "PROGRAM: problem"; then nothing is returned (exit status 2).
+std::optional<std::filesystem::path> show_folder_for(
+    const std::optional<std::filesystem::path>& dir, std::string_view program, std::ostream& err);
+
+}  // namespace vistarelle::cli

@@ -1,4 +1,4 @@
-#include "tools/vistarelle/show_folder.h"
+#include "tools/common/show_folder.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 
 namespace fs = std::filesystem;
 
-namespace vistarelle::launcher {
+namespace vistarelle::cli {
 namespace {
 
 bool has_list(const fs::path& folder) {
@@ -48,4 +48,19 @@ fs::path default_show_folder(const fs::path& executable, const fs::path& install
     return own;
 }
 
-}  // namespace vistarelle::launcher
+std::optional<fs::path> show_folder_for(const std::optional<fs::path>& dir,
+                                        std::string_view program, std::ostream& err) {
+    if (!dir) {
+        std::error_code error;
+        const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+        return default_show_folder(executable, VISTARELLE_INSTALLED_SHOW);
+    }
+    auto named = named_show_folder(*dir);
+    if (const auto* problem = std::get_if<FolderProblem>(&named)) {
+        err << program << ": " << problem->message << '\n';
+        return std::nullopt;
+    }
+    return std::get<fs::path>(named);
+}
+
+}  // namespace vistarelle::cli
