@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/base/cstring.h"
 #include "platform/gdi/surface.h"
 #include "platform/host/private/sdl_keys.h"
+#include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
 
 namespace plat::host {
@@ -320,6 +322,27 @@ private:
     bool stylus_down_ = false;
 };
 
+// The desktop's local time of day, for the task bar's clock.
+std::uint32_t local_ms_since_midnight() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return static_cast<std::uint32_t>(
+        ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
+}
+
+class LocalClock {
+public:
+    LocalClock() { plat::shell::set_local_time_source(&local_ms_since_midnight); }
+    ~LocalClock() { plat::shell::set_local_time_source(nullptr); }
+    LocalClock(const LocalClock&) = delete;
+    LocalClock& operator=(const LocalClock&) = delete;
+};
+
 class Installed {
 public:
     explicit Installed(plat::window::Host* host) { plat::window::install_host(host); }
@@ -347,6 +370,7 @@ int run_with_sdl(const std::function<int()>& program, const SdlOptions& options)
     const SdlVideo video;
     SdlHost host(options);
     const Installed installed(&host);
+    const LocalClock clock;
     return program();
 }
 

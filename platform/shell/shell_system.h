@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,11 @@ std::u16string task_bar_clock();
 // with a real clock may set the time of day here). The clock is h:mm on a 12-hour dial.
 void set_clock_origin_minutes(int minutes);
 std::u16string format_clock(std::uint64_t now_ms, int origin_minutes);
+
+// A host with a real clock gives the local time of day (ms since midnight); the clock then shows
+// it and turns over at each change of minute. Null (the default, for the simulator and tests):
+// the platform clock's minutes from the origin above, turning once a minute from the start.
+void set_local_time_source(std::function<std::uint32_t()> ms_since_midnight);
 
 // Tests: forces SHRecognizeGesture's result without waiting (nullopt: recognise as usual).
 void set_gesture_result_override(std::optional<DWORD> result);

@@ -1,6 +1,8 @@
 // The task bar: a strip across the top of the screen showing the foreground window's text (top-
 // level windows have no caption bar of their own) and the clock.
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/solid_fill.h"
@@ -24,6 +26,21 @@ constexpr std::uint64_t kMsPerMinute = 60'000;
 
 HWND g_task_bar = nullptr;
 int g_clock_origin_minutes = 0;
+std::function<std::uint32_t()> g_local_time;
+
+// How long until the clock shows another minute. The timer lands a little after the change, so
+// that the time read then is already the new minute.
+UINT ms_until_next_minute() {
+    if (!g_local_time) {
+        return kClockPeriodMs;
+    }
+    constexpr UINT kPastTheChangeMs = 20;
+    return static_cast<UINT>(kMsPerMinute - g_local_time() % kMsPerMinute) + kPastTheChangeMs;
+}
+
+void arm_clock_timer() {
+    plat::window::set_timer_untraced(g_task_bar, kClockTimerId, ms_until_next_minute());
+}
 
 int text_width(HDC dc, const std::u16string& text) {
     SIZE size{};
@@ -66,6 +83,9 @@ LRESULT task_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             paint(hwnd);
             return 0;
         case WM_TIMER:
+            if (g_local_time) {
+                arm_clock_timer();  // a real clock's minutes are not as long as the timer's
+            }
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
         case WM_LBUTTONDOWN:
@@ -95,7 +115,7 @@ void start() {
                                 nullptr, WS_POPUP | WS_VISIBLE, 0, 0, plat::gdi::kScreenWidthPx,
                                 kTaskBarHeightPx, nullptr, nullptr, nullptr, nullptr);
     // The clock moves on once a minute.
-    plat::window::set_timer_untraced(g_task_bar, kClockTimerId, kClockPeriodMs);
+    arm_clock_timer();
     plat::window::set_foreground_listener([](HWND) {
         if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
             InvalidateRect(g_task_bar, nullptr, FALSE);
@@ -144,7 +164,18 @@ std::u16string format_clock(std::uint64_t now_ms, int origin_minutes) {
 }
 
 std::u16string task_bar_clock() {
+    if (g_local_time) {
+        return format_clock(g_local_time(), 0);
+    }
     return format_clock(GetTickCount(), g_clock_origin_minutes);
+}
+
+void set_local_time_source(std::function<std::uint32_t()> ms_since_midnight) {
+    g_local_time = std::move(ms_since_midnight);
+    if (const HWND bar = task_bar_window()) {
+        arm_clock_timer();
+        InvalidateRect(bar, nullptr, FALSE);
+    }
 }
 
 void set_clock_origin_minutes(int minutes) {

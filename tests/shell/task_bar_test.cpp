@@ -89,6 +89,29 @@ TEST_F(TaskBar, ClockTimerIsTheShellsOwnAndLeavesNoTrace) {
         << "the clock still moves on once a minute";
 }
 
+TEST_F(TaskBar, ClockFollowsTheHostsLocalTimeAndTurnsAtEachMinute) {
+    std::uint32_t local_ms = ((13 * 60 + 59) * 60 + 59) * 1000 + 900;  // 13:59:59.900
+    plat::shell::set_local_time_source([&local_ms] { return local_ms; });
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"1:59");
+    // The turn of the minute is 100 ms away; the timer lands just after it, not a minute on.
+    const std::uint64_t now = host.now_ms();
+    const auto due = plat::window::next_timer_due_ms();
+    ASSERT_TRUE(due.has_value());
+    EXPECT_GT(*due, now + 100);
+    EXPECT_LT(*due, now + 1'000);
+    local_ms += 120;
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"2:00");
+    host.set_now(*due);
+    run_until_idle();
+    // Re-armed for the next change of minute, wherever the timer landed within this one.
+    const auto next = plat::window::next_timer_due_ms();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(*next, *due + 59'000);
+    EXPECT_LE(*next, *due + 60'100);
+    plat::shell::set_local_time_source(nullptr);
+    EXPECT_EQ(plat::shell::task_bar_clock(), plat::shell::format_clock(host.now_ms(), 0));
+}
+
 TEST_F(TaskBar, FullScreenHidesAndShowsTheBarsAndIsTraced) {
     std::vector<std::string> trace;
     plat::trace::set_sink([&](std::string_view call, std::string_view args) {
