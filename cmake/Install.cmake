@@ -39,4 +39,18 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The codecs the decoder opens when their first picture is met are not seen by dpkg-shlibdeps:
+# the package depends on the Debian packages that hold them, by name.
+set(opened_codec_packages)
+foreach(codec heif jxl)
+    get_directory_property(soname DIRECTORY ${PROJECT_SOURCE_DIR}/platform/imgdec
+                           DEFINITION imgdec_${codec}_soname)
+    get_filename_component(library_dir "${imgdec_${codec}_path}" DIRECTORY)
+    execute_process(COMMAND dpkg-query -S "${library_dir}/${soname}"
+                    OUTPUT_VARIABLE owner ERROR_QUIET RESULT_VARIABLE failed)
+    if(NOT failed AND owner MATCHES "^([^:,]+)")
+        list(APPEND opened_codec_packages ${CMAKE_MATCH_1})
+    endif()
+endforeach()
+list(JOIN opened_codec_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 include(CPack)

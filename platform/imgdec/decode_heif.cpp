@@ -11,11 +11,51 @@
 #include <libheif/heif.h>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/codec_library.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
 namespace plat::imgdec {
 namespace {
+
+// The codec's calls, opened with the library on the first HEIF or AVIF picture (the library
+// brings the HEVC and AV1 decoders and their initialisers). The pointers carry the functions'
+// own names, so that the calls below read as plain calls of the codec.
+#define VISTARELLE_HEIF_CALLS(X)                  \
+    X(heif_context_alloc)                         \
+    X(heif_context_free)                          \
+    X(heif_context_set_max_decoding_threads)      \
+    X(heif_context_read_from_memory_without_copy) \
+    X(heif_context_get_primary_image_handle)      \
+    X(heif_image_handle_release)                  \
+    X(heif_image_handle_get_width)                \
+    X(heif_image_handle_get_height)               \
+    X(heif_image_handle_has_alpha_channel)        \
+    X(heif_decoding_options_alloc)                \
+    X(heif_decoding_options_free)                 \
+    X(heif_decode_image)                          \
+    X(heif_image_release)                         \
+    X(heif_image_get_width)                       \
+    X(heif_image_get_height)                      \
+    X(heif_image_get_plane_readonly)              \
+    X(heif_image_is_premultiplied_alpha)
+
+#define VISTARELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;
+VISTARELLE_HEIF_CALLS(VISTARELLE_DECLARE_CALL)
+#undef VISTARELLE_DECLARE_CALL
+
+// True once every call is bound; opened once per process.
+bool heif_codec_ready() {
+    static const CodecLibrary library(VISTARELLE_HEIF_SONAME);
+    static const bool ready = [] {
+        bool all = library.loaded();
+#define VISTARELLE_BIND_CALL(name) all = library.bind(#name, name) && all;
+        VISTARELLE_HEIF_CALLS(VISTARELLE_BIND_CALL)
+#undef VISTARELLE_BIND_CALL
+        return all;
+    }();
+    return ready;
+}
 
 struct ContextDeleter {
     void operator()(heif_context* context) const { heif_context_free(context); }
@@ -59,6 +99,9 @@ void rgb_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_px, bool a
 }  // namespace
 
 HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+    if (!heif_codec_ready()) {
+        return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
+    }
     std::vector<std::uint8_t> bytes;
     if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;

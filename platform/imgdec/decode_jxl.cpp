@@ -11,11 +11,45 @@
 #include <jxl/decode.h>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/codec_library.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
 namespace plat::imgdec {
 namespace {
+
+// The codec's calls, opened with the library on the first JPEG XL picture (the library's
+// initialisers time the processor at load). The pointers carry the functions' own names, so
+// that the calls below read as plain calls of the codec.
+#define VISTARELLE_JXL_CALLS(X)        \
+    X(JxlDecoderCreate)                \
+    X(JxlDecoderDestroy)               \
+    X(JxlDecoderGetBasicInfo)          \
+    X(JxlDecoderImageOutBufferSize)    \
+    X(JxlDecoderProcessInput)          \
+    X(JxlDecoderReleaseInput)          \
+    X(JxlDecoderSetImageOutBuffer)     \
+    X(JxlDecoderSetInput)              \
+    X(JxlDecoderSetKeepOrientation)    \
+    X(JxlDecoderSetUnpremultiplyAlpha) \
+    X(JxlDecoderSubscribeEvents)
+
+#define VISTARELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;
+VISTARELLE_JXL_CALLS(VISTARELLE_DECLARE_CALL)
+#undef VISTARELLE_DECLARE_CALL
+
+// True once every call is bound; opened once per process.
+bool jxl_codec_ready() {
+    static const CodecLibrary library(VISTARELLE_JXL_SONAME);
+    static const bool ready = [] {
+        bool all = library.loaded();
+#define VISTARELLE_BIND_CALL(name) all = library.bind(#name, name) && all;
+        VISTARELLE_JXL_CALLS(VISTARELLE_BIND_CALL)
+#undef VISTARELLE_BIND_CALL
+        return all;
+    }();
+    return ready;
+}
 
 struct DecoderDeleter {
     void operator()(JxlDecoder* decoder) const { JxlDecoderDestroy(decoder); }
@@ -62,6 +96,9 @@ HRESULT push_rows(const std::vector<std::uint8_t>& pixels, SizePx size,
 }  // namespace
 
 HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+    if (!jxl_codec_ready()) {
+        return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
+    }
     const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
     if (decoder == nullptr ||
         JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
