@@ -14,6 +14,7 @@
 
 #include "platform/base/cstring.h"
 #include "platform/gdi/surface.h"
+#include "platform/host/private/screen_placement.h"
 #include "platform/host/private/sdl_keys.h"
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
@@ -119,23 +120,6 @@ private:
     }
 };
 
-// Where the handheld's screen lies in the window: whole multiples of its pixels, each a crisp
-// square, centred, the rest black.
-struct Placement {
-    int scale = 1;
-    SDL_Rect rect{0, 0, kWidthPx, kHeightPx};
-};
-
-Placement place_in(int width, int height) {
-    Placement placement;
-    placement.scale = std::max(1, std::min(width / kWidthPx, height / kHeightPx));
-    placement.rect.w = kWidthPx * placement.scale;
-    placement.rect.h = kHeightPx * placement.scale;
-    placement.rect.x = (width - placement.rect.w) / 2;
-    placement.rect.y = (height - placement.rect.h) / 2;
-    return placement;
-}
-
 class SdlHost final : public plat::window::Host {
 public:
     explicit SdlHost(const SdlOptions& options) : start_(std::chrono::steady_clock::now()) {
@@ -211,7 +195,7 @@ private:
         if (target == nullptr || screen.data == nullptr) {
             return;
         }
-        placement_ = place_in(target->w, target->h);
+        placement_ = place_screen(target->w, target->h);
         // Bytes B, G, R, 0: the desktop's XRGB8888.
         const std::unique_ptr<SDL_Surface, SurfaceDeleter> source(
             SDL_CreateRGBSurfaceWithFormatFrom(screen.data, screen.width_px, screen.height_px, 32,
@@ -222,18 +206,9 @@ private:
         }
         SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
         // Whole multiples only: the stretch picks the nearest pixel, so each stays a square.
-        SDL_Rect where = placement_.rect;
+        SDL_Rect where{placement_.left, placement_.top, placement_.width, placement_.height};
         SDL_BlitScaled(source.get(), nullptr, target, &where);
         SDL_UpdateWindowSurface(window_.get());
-    }
-
-    // A point of the window on the handheld's screen (a drag outside it is clamped later);
-    // false in the letterbox.
-    bool to_screen(int x, int y, int& sx, int& sy) const {
-        const SDL_Rect& r = placement_.rect;
-        sx = (x - r.x) / placement_.scale;
-        sy = (y - r.y) / placement_.scale;
-        return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h;
     }
 
     void handle(const SDL_Event& event) {
@@ -273,7 +248,7 @@ private:
     void mouse_down(const SDL_MouseButtonEvent& button) {
         int x = 0;
         int y = 0;
-        if (!to_screen(button.x, button.y, x, y)) {
+        if (!placement_.to_screen(button.x, button.y, x, y)) {
             return;  // the letterbox is not part of the handheld
         }
         if (button.button == SDL_BUTTON_LEFT) {
@@ -287,7 +262,7 @@ private:
     void post_window_point(InputKind kind, int x, int y) const {
         int sx = 0;
         int sy = 0;
-        to_screen(x, y, sx, sy);
+        placement_.to_screen(x, y, sx, sy);
         post_stylus(kind, sx, sy);
     }
 
@@ -318,7 +293,7 @@ private:
 
     std::chrono::steady_clock::time_point start_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    Placement placement_;
+    ScreenPlacement placement_;
     bool stylus_down_ = false;
 };
 
