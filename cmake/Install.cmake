@@ -42,7 +42,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The codecs the decoder opens when their first picture is met are not seen by dpkg-shlibdeps:
 # the package depends on the Debian packages that hold them, by name.
 set(opened_codec_packages)
-foreach(codec heif jxl)
+foreach(codec heif jxl tiff)
     get_directory_property(soname DIRECTORY ${PROJECT_SOURCE_DIR}/platform/imgdec
                            DEFINITION imgdec_${codec}_soname)
     get_filename_component(library_dir "${imgdec_${codec}_path}" DIRECTORY)

@@ -6,7 +6,9 @@
 #
 #     bench/window/window_start.sh [BUILD_DIR] [RUNS]
 #
-# Installs Xvfb, feh and ImageMagick (which makes the pictures) when they are missing.
+# Installs Xvfb, feh and ImageMagick (which makes the pictures) when they are missing. The
+# screen is read back every millisecond, which costs both programs alike; on a busy machine
+# the processor-time ratio is the steadier figure.
 set -euo pipefail
 
 build=${1:-build}
@@ -52,7 +54,7 @@ display_number=$((90 + RANDOM % 100))
 while [[ -e /tmp/.X11-unix/X$display_number || -e /tmp/.X$display_number-lock ]]; do
     display_number=$((display_number + 1))
 done
-Xvfb ":$display_number" -screen 0 1280x1024x24 -br -nolisten tcp >/dev/null 2>&1 &
+Xvfb ":$display_number" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=:$display_number
 for _ in $(seq 50); do

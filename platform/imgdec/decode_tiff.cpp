@@ -14,11 +14,48 @@
 #include <tiffio.h>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/codec_library.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
 namespace plat::imgdec {
 namespace {
+
+// The codec's calls, opened with the library on the first TIFF picture (the library brings
+// its own compressors). The pointers carry the functions' own names, so that the calls below
+// read as plain calls of the codec.
+#define VISTARELLE_TIFF_CALLS(X)            \
+    X(TIFFClientOpenExt)                    \
+    X(TIFFClose)                            \
+    X(TIFFGetField)                         \
+    X(TIFFGetFieldDefaulted)                \
+    X(TIFFIsTiled)                          \
+    X(TIFFOpenOptionsAlloc)                 \
+    X(TIFFOpenOptionsFree)                  \
+    X(TIFFOpenOptionsSetErrorHandlerExtR)   \
+    X(TIFFOpenOptionsSetMaxSingleMemAlloc)  \
+    X(TIFFOpenOptionsSetWarningHandlerExtR) \
+    X(TIFFRGBAImageBegin)                   \
+    X(TIFFRGBAImageEnd)                     \
+    X(TIFFRGBAImageGet)                     \
+    X(TIFFRGBAImageOK)
+
+#define VISTARELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;
+VISTARELLE_TIFF_CALLS(VISTARELLE_DECLARE_CALL)
+#undef VISTARELLE_DECLARE_CALL
+
+// True once every call is bound; opened once per process.
+bool tiff_codec_ready() {
+    static const CodecLibrary library(VISTARELLE_TIFF_SONAME);
+    static const bool ready = [] {
+        bool all = library.loaded();
+#define VISTARELLE_BIND_CALL(name) all = library.bind(#name, name) && all;
+        VISTARELLE_TIFF_CALLS(VISTARELLE_BIND_CALL)
+#undef VISTARELLE_BIND_CALL
+        return all;
+    }();
+    return ready;
+}
 
 // A band of rows handed over at once; a strip taller than this is read in several bands.
 constexpr std::uint64_t kMaxBandBytes = std::uint64_t{64} << 20;
@@ -166,6 +203,9 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
 }  // namespace
 
 HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+    if (!tiff_codec_ready()) {
+        return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
+    }
     std::vector<std::uint8_t> bytes;
     if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
