@@ -57,6 +57,7 @@ int cause_from_errno(int host_errno, const std::filesystem::path& host_path) {
         case EPERM:
         case EROFS:
         case EISDIR:
+        case ENXIO:  // a pipe without a reader, a socket: no file to open
             return CFileException::accessDenied;
         case ETXTBSY:
         case EBUSY:
@@ -109,19 +110,26 @@ BOOL CFile::Open(LPCTSTR file_name, UINT open_flags, CFileException* error) {
         return fail(CFileException::fileNotFound, ERROR_FILE_NOT_FOUND);
     }
     const std::filesystem::path host_path = plat::host_path_from_device(file_name);
+    // Opened without blocking: a named pipe in a file's place would otherwise hold the open
+    // until some writer comes, which may be never.
     int fd = -1;
     do {
-        fd = ::open(host_path.c_str(), host_flags(open_flags), 0666);
+        fd = ::open(host_path.c_str(), host_flags(open_flags) | O_NONBLOCK | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int host_errno = errno;
         return fail(cause_from_errno(host_errno, host_path), plat::error_from_errno(host_errno));
     }
-    // The host opens folders for reading; the device does not open them as files at all.
+    // The device has only folders and files. A folder, pipe, socket or device is no file to
+    // it: reading one could block, or never end.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return fail(CFileException::accessDenied, ERROR_ACCESS_DENIED);
+    }
+    const int status_flags = ::fcntl(fd, F_GETFL);
+    if (status_flags >= 0) {
+        ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
     }
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;
