@@ -155,6 +155,7 @@ FileProfileStore::Loaded FileProfileStore::load(const std::filesystem::path& fil
             case EPERM:
             case ELOOP:
             case EISDIR:
+            case ENXIO:  // a socket, or a device without its driver
                 loaded.status = LoadStatus::unreadable;
                 break;
             default:
