@@ -402,13 +402,27 @@ std::string rewrite_profile(std::string_view original, const ProfileData& data) 
         const ProfileLine& line = lines[i];
         switch (line.kind) {
             case ProfileLine::Kind::blank_or_comment:
-                out += line.text;
+                // A comment that cannot be read as written (a stray byte) would leave the new
+                // file damaged too; the copy kept aside still has it.
+                if (!line.damaged) {
+                    out += line.text;
+                }
                 break;
             case ProfileLine::Kind::broken:
                 break;  // a damaged file is kept aside whole before it is rewritten
             case ProfileLine::Kind::section:
-                if (data.find_section(line.section) != nullptr) {
+                if (data.find_section(line.section) == nullptr) {
+                    break;
+                }
+                if (!line.damaged) {
                     out += line.text;
+                } else {
+                    if (!out.empty() && out.back() != '\n') {
+                        out.push_back('\n');
+                    }
+                    out += "[";
+                    append_token(out, line.section, Role::section);
+                    out += "]\n";
                 }
                 break;
             case ProfileLine::Kind::entry: {
