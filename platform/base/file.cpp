@@ -7,11 +7,18 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "platform/base/device_path.h"
+#include "platform/base/file_read_hook.h"
 #include "platform/base/last_error.h"
 
 namespace {
+
+plat::FileReadHook& read_hook() {
+    static plat::FileReadHook hook;
+    return hook;
+}
 
 int host_flags(UINT open_flags) {
     int flags = O_CLOEXEC;
@@ -140,6 +147,9 @@ UINT CFile::Read(void* buffer, UINT count) {
     if (m_hFile == hFileNull) {
         ThrowLastError(EBADF);
     }
+    if (const auto& hook = read_hook()) {
+        hook(m_strFileName);
+    }
     if (count == 0) {
         return 0;
     }
@@ -260,3 +270,14 @@ void CFile::ThrowLastError(int host_errno) const {
     }
     throw CFileException(cause, static_cast<LONG>(os_error), m_strFileName);
 }
+
+namespace plat {
+
+ScopedFileReadHook::ScopedFileReadHook(FileReadHook hook)
+    : m_previous(std::exchange(read_hook(), std::move(hook))) {}
+
+ScopedFileReadHook::~ScopedFileReadHook() {
+    read_hook() = std::move(m_previous);
+}
+
+}  // namespace plat
