@@ -104,9 +104,14 @@ std::int64_t now_ns() {
 // trusted for the names it holds, and a name it lacks reads the folder again.
 class FolderListings {
 public:
-    std::optional<std::string> find(const fs::path& folder, const std::string& name) {
+    // Sets *folder_found to whether the folder exists, when given.
+    std::optional<std::string> find(const fs::path& folder, const std::string& name,
+                                    bool* folder_found) {
         const std::lock_guard lock(mutex_);
         const auto stamp = stamp_of_folder(folder);
+        if (folder_found != nullptr) {
+            *folder_found = stamp.has_value();
+        }
         if (!stamp) {
             listings_.erase(folder.native());
             return std::nullopt;
@@ -170,9 +175,10 @@ private:
 };
 
 // The entry of folder whose name equals name without regard to case.
-std::optional<std::string> find_without_case(const fs::path& folder, const std::string& name) {
+std::optional<std::string> find_without_case(const fs::path& folder, const std::string& name,
+                                             bool* folder_found = nullptr) {
     static FolderListings listings;
-    return listings.find(folder, name);
+    return listings.find(folder, name, folder_found);
 }
 
 }  // namespace
@@ -193,16 +199,19 @@ fs::path host_path_from_device(LPCTSTR device_path) {
         return spelt;
     }
 
-    // Resolve one folder at a time; once a name matches nothing, keep the rest as spelt. When
-    // the folder exists as spelt, only the last name needs resolving, which is the common case
-    // of a missing file or one spelt in another case.
-    fs::path resolved = base;
-    std::size_t first = 0;
-    if (components.size() > 1 && exists_as_spelt(spelt.parent_path())) {
-        resolved = spelt.parent_path();
-        first = components.size() - 1;
+    // When the folder exists as spelt, only the last name needs resolving, which is the common
+    // case of a missing file or one spelt in another case.
+    if (components.size() > 1) {
+        bool folder_found = false;
+        const auto match = find_without_case(spelt.parent_path(), components.back(), &folder_found);
+        if (folder_found) {
+            return match ? spelt.parent_path() / *match : spelt;
+        }
     }
-    for (std::size_t i = first; i < components.size(); ++i) {
+    // Otherwise resolve one folder at a time; once a name matches nothing, keep the rest as
+    // spelt.
+    fs::path resolved = base;
+    for (std::size_t i = 0; i < components.size(); ++i) {
         fs::path exact = resolved / components[i];
         if (exists_as_spelt(exact)) {
             resolved = std::move(exact);
