@@ -85,7 +85,7 @@ const ListReport& ListCheck::run(const LineSink& sink) {
     const BOOL loaded = list.Load(device_path_);
     report_.slides.reserve(static_cast<std::size_t>(list.m_paths.GetSize()));
     for (INT_PTR i = 0; i < list.m_paths.GetSize(); ++i) {
-        report_.slides.push_back({list.m_paths[i], list.m_sizes[i]});
+        report_.slides.push_back({std::move(list.m_paths[i]), list.m_sizes[i]});
     }
     list.m_paths.RemoveAll();
     report_.ok = loaded != FALSE;
