@@ -120,6 +120,14 @@ TEST(StoreKills, WritersKilledMidWriteLeaveAWholeFileAndTheirLeftoversGo) {
         EXPECT_NE(now.data.find(kSection, u"Title"), nullptr);
         EXPECT_EQ(read_file(file).rfind("# kept\n", 0), 0u);
     }
+    // However the kills fell, a writer that died holding a temporary file: its process is
+    // gone, its file stays behind.
+    const pid_t dead = ::fork();
+    if (dead == 0) {
+        std::_Exit(0);
+    }
+    ::waitpid(dead, nullptr, 0);
+    write_file(folder.path() / ("Vistarelle.conf.tmp-" + std::to_string(dead)), "[MirekoSet");
     FileProfileStore last(file);
     ASSERT_TRUE(last.write_int(kSection, u"Play Mode", 1));
     EXPECT_EQ(names_in(folder.path()),

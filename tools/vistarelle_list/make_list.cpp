@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -82,12 +81,37 @@ std::optional<std::string> unlistable(const CString& file_name, const CString& n
     return std::nullopt;
 }
 
+// Opens a file for reading without ever waiting (a pipe put in a picture's place meanwhile);
+// -1 for anything but a regular file.
+int open_regular(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Whether the file starts with the signature of a picture format.
-bool looks_like_picture(const std::filesystem::path& file,
-                        std::array<std::uint8_t, plat::imgdec::kFormatDetectBytes>& head) {
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    const auto got = static_cast<std::size_t>(in.gcount());
+bool looks_like_picture(const std::filesystem::path& file) {
+    const int fd = open_regular(file);
+    if (fd < 0) {
+        return false;
+    }
+    std::array<std::uint8_t, plat::imgdec::kFormatDetectBytes> head{};
+    std::size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t done = ::read(fd, head.data() + got, head.size() - got);
+        if (done < 0 && errno == EINTR) {
+            continue;
+        }
+        if (done <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(done);
+    }
+    ::close(fd);
     return plat::imgdec::detect_format(std::span(head.data(), got)) !=
            plat::imgdec::ImageFormat::unknown;
 }
@@ -111,14 +135,13 @@ void ignore_progress(ImageRender*, BOOL, LPARAM) {}
 // Whether the viewer's decoder turns the file into a picture: a file that only starts like
 // one (cut short, or a start marker followed by nothing) would show as an empty slide.
 bool decodes(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = open_regular(file);
     if (fd < 0) {
         return false;
     }
-    struct stat info {};
     HBITMAP bitmap = nullptr;
     HRESULT result = -1;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    {
         constexpr DWORD kTransferBytes = 64 * 1024;
         std::vector<BYTE> buffer(kTransferBytes);
         DecompressImageInfo request{};
@@ -397,8 +420,7 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
         std::size_t done = 0;
         for (const Candidate& file : files) {
             progress.step(++done);
-            std::array<std::uint8_t, plat::imgdec::kFormatDetectBytes> head{};
-            if (!looks_like_picture(file.path, head)) {
+            if (!looks_like_picture(file.path)) {
                 continue;
             }
             std::ostringstream warning;
