@@ -80,7 +80,23 @@ BOOL Picture::Load(LPCTSTR lpszPathName) {
     // The whole 64-bit length: a file over 4 GiB is not cut to the low 32 bits of its length.
     DataSource source{&file, file.GetLength64()};
 
-    HDC hdc = GetDC(nullptr);
+    // The screen context goes back on every path, also when a read throws inside the decoder.
+    struct ScreenDC {
+        HDC hdc = GetDC(nullptr);
+        ScreenDC() = default;
+        ScreenDC(const ScreenDC&) = delete;
+        ScreenDC& operator=(const ScreenDC&) = delete;
+        ~ScreenDC() {
+            if (hdc != nullptr) {
+                ReleaseDC(nullptr, hdc);
+            }
+        }
+        void Release() {
+            ReleaseDC(nullptr, hdc);
+            hdc = nullptr;
+        }
+    } screen;
+    HDC hdc = screen.hdc;
     const int nBitsPerPixel = GetDeviceCaps(hdc, BITSPIXEL);
 
     DecompressImageInfo info{};
@@ -101,7 +117,7 @@ BOOL Picture::Load(LPCTSTR lpszPathName) {
     info.crTransparentOverride = kNoTransparentOverride;
 
     const HRESULT hr = DecompressImageIndirect(&info);
-    ReleaseDC(nullptr, hdc);
+    screen.Release();
 
     BOOL bResult = FALSE;
     if (hr < 0) {

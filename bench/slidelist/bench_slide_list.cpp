@@ -1,9 +1,11 @@
 // Reading and parsing a slide list of 100,000 entry lines, with the file-attribute queries
-// measured apart from the reader and the parser.
+// measured apart from the reader and the parser; and a list of 5,000 names spelt in another
+// case than the files', against the same list spelt exactly.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/common/ratio_report.h"
 #include "platform/base/device_path.h"
 #include "platform/base/file_attributes.h"
 #include "platform/base/file_attributes_hook.h"
@@ -182,6 +185,87 @@ void BM_AttributeQueries(benchmark::State& state) {
 }
 BENCHMARK(BM_AttributeQueries)->Arg(0)->Arg(1)->ArgName("other_case");
 
+constexpr int kFolderPictures = 5'000;
+
+// A folder of 5,000 pictures named in capitals, and two lists naming each once: one spelt as
+// the files are, one in small letters, which the loader must match without regard to case.
+struct CaseShow {
+    CaseShow() {
+        std::string pattern = (fs::temp_directory_path() / "vistarelle-case-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        folder = pattern;
+        // Full paths, so that the list needs no program folder of its own.
+        const std::string device_folder = plat::to_utf8(plat::device_path_from_host(folder)) + "\\";
+        std::uint32_t signature = 0;
+        std::string exact;
+        std::string other;
+        for (int i = 0; i < kFolderPictures; ++i) {
+            const std::string name = "SLIDE" + std::to_string(10000 + i) + ".JPG";
+            std::ofstream(folder / name, std::ios::binary) << std::string(Show::size(i), 'x');
+            signature += static_cast<std::uint32_t>(Show::size(i)) % kFolderPictures;
+            std::string lower = name;
+            for (char& c : lower) {
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            }
+            exact += device_folder + name + "=" + std::to_string(Show::size(i)) + "\r\n";
+            other += device_folder + lower + "=" + std::to_string(Show::size(i)) + "\r\n";
+        }
+        const std::string head = ";SIGNATURE=" + std::to_string(signature) + "\r\n";
+        std::ofstream(folder / "exact.ini", std::ios::binary) << head << exact;
+        std::ofstream(folder / "other.ini", std::ios::binary) << head << other;
+        exact_path = plat::device_path_from_host(folder / "exact.ini");
+        other_path = plat::device_path_from_host(folder / "other.ini");
+    }
+    ~CaseShow() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    fs::path folder;
+    CString exact_path;
+    CString other_path;
+};
+
+CaseShow& case_show() {
+    static CaseShow instance;
+    return instance;
+}
+
+void load_case_list(benchmark::State& state, const CString& list_path) {
+    show();  // the application object and its settings in memory
+    INT_PTR accepted = 0;
+    for (auto _ : state) {
+        SlideList list;
+        list.Load(list_path);
+        accepted = list.m_paths.GetSize();
+    }
+    if (accepted != kFolderPictures) {
+        state.SkipWithError("the entries were not accepted");
+    }
+    report_lines(state, kFolderPictures + 1);
+}
+
+void BM_LoadExactCase(benchmark::State& state) {
+    load_case_list(state, case_show().exact_path);
+}
+BENCHMARK(BM_LoadExactCase)->Unit(benchmark::kMillisecond);
+
+void BM_LoadOtherCase(benchmark::State& state) {
+    load_case_list(state, case_show().other_path);
+}
+BENCHMARK(BM_LoadOtherCase)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    case_show();  // made once, before any timing
+    bench_common::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Names spelt in another case may cost no more than twice the exact spelling.
+    reporter.print_ratios({{"BM_LoadOtherCase", "BM_LoadExactCase"}}, 2.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the store file parser. Whatever it reads must write back as a file
-// that reads again exactly, without damage, and writes back to the same bytes.
+// that reads again exactly, without damage, and writes back to the same bytes; edited in place
+// with one more entry, the file must read back as that data, without damage.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const ProfileEntry& entry : section.entries()) {
             (void)parse_profile_int(entry.value);
         }
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ProfileData edited = first.data;
+    edited.set(u"Fuzz Section", u"Fuzz Entry", u" value ");
+    const ParseResult rewritten = parse_profile(rewrite_profile(bytes, edited));
+    if (rewritten.damaged() || !(rewritten.data == edited)) {
+        std::abort();
     }
     const std::string written = serialize_profile(first.data);
     const ParseResult second = parse_profile(written);

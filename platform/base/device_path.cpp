@@ -1,12 +1,17 @@
 #include "platform/base/device_path.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -41,60 +46,139 @@ bool exists_as_spelt(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
-bool is_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-bool ascii_equal_no_case(std::string_view a, std::string_view b) {
-    const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return fold(x) == fold(y); });
-}
-
-// Whether a folder entry's name equals the wanted name without regard to case. Plain ASCII
-// names, the common case, are compared byte by byte; others through their 16-bit form.
-class NameMatcher {
-public:
-    explicit NameMatcher(std::string_view wanted)
-        : m_wanted(wanted), m_ascii(is_ascii(wanted)), m_wide(from_utf8(wanted)) {}
-
-    bool matches(std::string_view candidate) const {
-        if (m_ascii && is_ascii(candidate)) {
-            return ascii_equal_no_case(candidate, m_wanted);
+// The key under which a name is found without regard to case: its 16-bit form upper-cased.
+std::u16string fold_key(std::string_view name) {
+    std::u16string key;
+    key.reserve(name.size());
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        for (const char c : name) {
+            key.push_back(static_cast<char16_t>((c >= 'a' && c <= 'z') ? c - 32 : c));
         }
-        return text::equal_no_case(from_utf8(candidate).view(), m_wide.view());
+        return key;
     }
-
-private:
-    std::string_view m_wanted;
-    bool m_ascii;
-    CString m_wide;
-};
+    const CString wide = from_utf8(name);
+    for (const char16_t c : wide.view()) {
+        key.push_back(text::to_upper(c));
+    }
+    return key;
+}
 
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-// The entry of folder whose name equals name without regard to case. When several do, the
-// smallest name wins, so that the choice does not depend on the order of the folder.
-std::optional<std::string> find_without_case(const fs::path& folder, const std::string& name) {
-    const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir) {
+// What tells one state of a folder from another: any entry added, removed or renamed changes
+// its modification time.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
+    bool operator==(const FolderStamp&) const = default;
+};
+
+std::int64_t ns_of(const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+std::optional<FolderStamp> stamp_of_folder(const fs::path& folder) {
+    struct stat info {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         return std::nullopt;
     }
-    const NameMatcher matcher(name);
-    std::optional<std::string> best;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view candidate(entry->d_name);
-        if (candidate == "." || candidate == ".." || !matcher.matches(candidate)) {
-            continue;
+    return FolderStamp{info.st_dev, info.st_ino, ns_of(info.st_mtim), ns_of(info.st_ctim)};
+}
+
+std::int64_t now_ns() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return ns_of(now);
+}
+
+// Folder listings kept between lookups, so that resolving many names in one folder reads it
+// once instead of once per name. A listing is used only while the folder's stamp is unchanged.
+// File systems keep times at a coarse tick, so a change made in the same tick as the listing
+// might not show in the stamp: a listing taken that soon after the folder's last change is
+// trusted for the names it holds, and a name it lacks reads the folder again.
+class FolderListings {
+public:
+    // Sets *folder_found to whether the folder exists, when given.
+    std::optional<std::string> find(const fs::path& folder, const std::string& name,
+                                    bool* folder_found) {
+        const std::lock_guard lock(mutex_);
+        const auto stamp = stamp_of_folder(folder);
+        if (folder_found != nullptr) {
+            *folder_found = stamp.has_value();
         }
-        if (!best || candidate < *best) {
-            best = std::string(candidate);
+        if (!stamp) {
+            listings_.erase(folder.native());
+            return std::nullopt;
         }
+        const std::u16string key = fold_key(name);
+        auto it = listings_.find(folder.native());
+        if (it != listings_.end() && it->second.stamp == *stamp) {
+            const auto found = it->second.names.find(key);
+            if (found != it->second.names.end()) {
+                return found->second;
+            }
+            if (it->second.settled) {
+                return std::nullopt;
+            }
+        }
+        Listing& listing = read(folder, *stamp);
+        const auto found = listing.names.find(key);
+        return found == listing.names.end() ? std::nullopt
+                                            : std::optional<std::string>(found->second);
     }
-    return best;
+
+private:
+    // Time stamps may lag a change by up to one tick of the kernel's coarse clock.
+    static constexpr std::int64_t kStampTickNs = 50'000'000;
+    static constexpr std::size_t kMostFolders = 64;
+
+    struct Listing {
+        FolderStamp stamp;
+        bool settled = false;  // taken long enough after the folder's last change
+        std::unordered_map<std::u16string, std::string> names;  // fold key -> smallest name
+    };
+
+    Listing& read(const fs::path& folder, const FolderStamp& stamp) {
+        if (listings_.size() >= kMostFolders) {
+            listings_.clear();
+        }
+        Listing& listing = listings_[folder.native()];
+        listing = Listing{stamp, now_ns() - stamp.modified_ns > kStampTickNs, {}};
+        const std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.empty() ? "." : folder.c_str()));
+        if (!dir) {
+            listing.settled = false;
+            return listing;
+        }
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const std::string_view candidate(entry->d_name);
+            if (candidate == "." || candidate == "..") {
+                continue;
+            }
+            // When several names match, the smallest wins, so that the choice does not depend
+            // on the order of the folder.
+            auto [slot, added] = listing.names.try_emplace(fold_key(candidate), candidate);
+            if (!added && candidate < slot->second) {
+                slot->second = std::string(candidate);
+            }
+        }
+        return listing;
+    }
+
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> listings_;
+};
+
+// The entry of folder whose name equals name without regard to case.
+std::optional<std::string> find_without_case(const fs::path& folder, const std::string& name,
+                                             bool* folder_found = nullptr) {
+    static FolderListings listings;
+    return listings.find(folder, name, folder_found);
 }
 
 }  // namespace
@@ -115,16 +199,19 @@ fs::path host_path_from_device(LPCTSTR device_path) {
         return spelt;
     }
 
-    // Resolve one folder at a time; once a name matches nothing, keep the rest as spelt. When
-    // the folder exists as spelt, only the last name needs resolving, which is the common case
-    // of a missing file or one spelt in another case.
-    fs::path resolved = base;
-    std::size_t first = 0;
-    if (components.size() > 1 && exists_as_spelt(spelt.parent_path())) {
-        resolved = spelt.parent_path();
-        first = components.size() - 1;
+    // When the folder exists as spelt, only the last name needs resolving, which is the common
+    // case of a missing file or one spelt in another case.
+    if (components.size() > 1) {
+        bool folder_found = false;
+        const auto match = find_without_case(spelt.parent_path(), components.back(), &folder_found);
+        if (folder_found) {
+            return match ? spelt.parent_path() / *match : spelt;
+        }
     }
-    for (std::size_t i = first; i < components.size(); ++i) {
+    // Otherwise resolve one folder at a time; once a name matches nothing, keep the rest as
+    // spelt.
+    fs::path resolved = base;
+    for (std::size_t i = 0; i < components.size(); ++i) {
         fs::path exact = resolved / components[i];
         if (exists_as_spelt(exact)) {
             resolved = std::move(exact);

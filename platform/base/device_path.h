@@ -11,7 +11,8 @@ namespace plat {
 
 // \Program Files\Album\a.jpg -> /Program Files/Album/a.jpg. A path that does not exist as spelt
 // is resolved without regard to case, one folder at a time; what cannot be resolved is kept as
-// spelt. A path without a leading backslash is taken relative to the host's current directory.
+// spelt. The names a folder holds are read once and kept while the folder stays unchanged, so
+// resolving many names in one folder costs about as much as finding them as spelt. A path without a leading backslash is taken relative to the host's current directory.
 // A forward slash also separates folders. Null or empty gives an empty path.
 std::filesystem::path host_path_from_device(LPCTSTR device_path);
 

@@ -7,11 +7,18 @@
 #include <cerrno>
 #include <filesystem>
 #include <limits>
+#include <utility>
 
 #include "platform/base/device_path.h"
+#include "platform/base/file_read_hook.h"
 #include "platform/base/last_error.h"
 
 namespace {
+
+plat::FileReadHook& read_hook() {
+    static plat::FileReadHook hook;
+    return hook;
+}
 
 int host_flags(UINT open_flags) {
     int flags = O_CLOEXEC;
@@ -57,6 +64,7 @@ int cause_from_errno(int host_errno, const std::filesystem::path& host_path) {
         case EPERM:
         case EROFS:
         case EISDIR:
+        case ENXIO:  // a pipe without a reader, a socket: no file to open
             return CFileException::accessDenied;
         case ETXTBSY:
         case EBUSY:
@@ -109,19 +117,26 @@ BOOL CFile::Open(LPCTSTR file_name, UINT open_flags, CFileException* error) {
         return fail(CFileException::fileNotFound, ERROR_FILE_NOT_FOUND);
     }
     const std::filesystem::path host_path = plat::host_path_from_device(file_name);
+    // Opened without blocking: a named pipe in a file's place would otherwise hold the open
+    // until some writer comes, which may be never.
     int fd = -1;
     do {
-        fd = ::open(host_path.c_str(), host_flags(open_flags), 0666);
+        fd = ::open(host_path.c_str(), host_flags(open_flags) | O_NONBLOCK | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         const int host_errno = errno;
         return fail(cause_from_errno(host_errno, host_path), plat::error_from_errno(host_errno));
     }
-    // The host opens folders for reading; the device does not open them as files at all.
+    // The device has only folders and files. A folder, pipe, socket or device is no file to
+    // it: reading one could block, or never end.
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return fail(CFileException::accessDenied, ERROR_ACCESS_DENIED);
+    }
+    const int status_flags = ::fcntl(fd, F_GETFL);
+    if (status_flags >= 0) {
+        ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK);
     }
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;
@@ -131,6 +146,9 @@ BOOL CFile::Open(LPCTSTR file_name, UINT open_flags, CFileException* error) {
 UINT CFile::Read(void* buffer, UINT count) {
     if (m_hFile == hFileNull) {
         ThrowLastError(EBADF);
+    }
+    if (const auto& hook = read_hook()) {
+        hook(m_strFileName);
     }
     if (count == 0) {
         return 0;
@@ -252,3 +270,14 @@ void CFile::ThrowLastError(int host_errno) const {
     }
     throw CFileException(cause, static_cast<LONG>(os_error), m_strFileName);
 }
+
+namespace plat {
+
+ScopedFileReadHook::ScopedFileReadHook(FileReadHook hook)
+    : m_previous(std::exchange(read_hook(), std::move(hook))) {}
+
+ScopedFileReadHook::~ScopedFileReadHook() {
+    read_hook() = std::move(m_previous);
+}
+
+}  // namespace plat

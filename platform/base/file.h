@@ -36,8 +36,9 @@ public:
     virtual ~CFile();
 
     // FALSE when the file cannot be opened, with *error filled when given. The empty name fails
-    // with fileNotFound; a directory cannot be opened (accessDenied). Share modes are accepted
-    // and not enforced.
+    // with fileNotFound; anything but a regular file (a directory, pipe, socket or device)
+    // cannot be opened (accessDenied), and opening never waits. Share modes are accepted and
+    // not enforced.
     virtual BOOL Open(LPCTSTR file_name, UINT open_flags, CFileException* error = nullptr);
     // Up to count bytes; fewer only at the end of the file. Throws on a read error.
     virtual UINT Read(void* buffer, UINT count);

@@ -5,10 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <system_error>
+#include <thread>
+
+#include "platform/base/write_batch.h"
 
 namespace plat::store {
 namespace {
@@ -45,19 +53,28 @@ std::filesystem::path with_suffix(const std::filesystem::path& file, const std::
     return result;
 }
 
-// Holds an exclusive lock on "<file>.lock" for its lifetime.
+// Holds an exclusive lock on "<file>.lock" for its lifetime. A lock that another process holds
+// for longer than `patience` (a stuck or stopped program) is given up on.
 class FileLock {
 public:
-    explicit FileLock(const std::filesystem::path& file)
-        : fd_(::open(with_suffix(file, ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+    FileLock(const std::filesystem::path& file, std::chrono::milliseconds patience)
+        : fd_(::open(with_suffix(file, ".lock").c_str(),
+                     O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666)) {
         if (!fd_.valid()) {
             return;
         }
-        while (::flock(fd_.get(), LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                fd_ = posix::UniqueFd();
-                return;
+        const auto deadline = std::chrono::steady_clock::now() + patience;
+        while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
             }
+            if (errno == EINTR) {
+                continue;
+            }
+            timed_out_ = errno == EWOULDBLOCK;
+            fd_ = posix::UniqueFd();
+            return;
         }
     }
     FileLock(const FileLock&) = delete;
@@ -68,10 +85,55 @@ public:
         }
     }
     bool held() const { return fd_.valid(); }
+    bool timed_out() const { return timed_out_; }
 
 private:
     posix::UniqueFd fd_;
+    bool timed_out_ = false;
 };
+
+constexpr std::string_view kTempInfix = ".tmp-";
+
+// Whether a write may move what stands at `target` out of the way. Whatever stands in the
+// store's own place may be (it is kept aside); a device never is, nor anything but a regular
+// file that a symbolic link leads to, which may lie anywhere (a link to /dev/zero).
+bool may_replace(const std::filesystem::path& target, bool through_link) {
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) {
+        return true;
+    }
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
+        return false;
+    }
+    return !through_link || S_ISREG(info.st_mode);
+}
+
+// Removes the temporary files that writers killed in the middle of a write left beside the
+// store file. Called under the lock, so no live writer of this store is writing one; a file
+// whose writer still runs (by its process id) is left alone all the same.
+void remove_stale_temps(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + std::string(kTempInfix);
+    std::error_code error;
+    std::filesystem::directory_iterator items(
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path(), error);
+    for (; !error && items != std::filesystem::directory_iterator(); items.increment(error)) {
+        const std::string name = items->path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view digits = std::string_view(name).substr(prefix.size());
+        pid_t writer = 0;
+        const auto [end, parsed] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), writer);
+        if (parsed != std::errc() || end != digits.data() + digits.size() || writer <= 0) {
+            continue;
+        }
+        const bool writer_gone = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
+        if (writer_gone) {
+            ::unlink(items->path().c_str());
+        }
+    }
+}
 
 }  // namespace
 
@@ -93,6 +155,7 @@ FileProfileStore::Loaded FileProfileStore::load(const std::filesystem::path& fil
             case EPERM:
             case ELOOP:
             case EISDIR:
+            case ENXIO:  // a socket, or a device without its driver
                 loaded.status = LoadStatus::unreadable;
                 break;
             default:
@@ -120,6 +183,7 @@ FileProfileStore::Loaded FileProfileStore::load(const std::filesystem::path& fil
         return loaded;
     }
     ParseResult parsed = parse_profile(bytes);
+    loaded.bytes = std::move(bytes);
     loaded.data = std::move(parsed.data);
     loaded.damage = std::move(parsed.damage);
     if (truncated) {
@@ -138,16 +202,36 @@ void FileProfileStore::refresh() {
     cached_ = true;
 }
 
+FileProfileStore::~FileProfileStore() {
+    flush();
+    plat::cancel_flush(this);
+}
+
+// What reads see: the file as last read, with the writes still waiting for the disk on top.
+const ProfileData& FileProfileStore::current() {
+    refresh();
+    if (pending_.empty()) {
+        return cache_.data;
+    }
+    if (!view_ || view_stamp_ != cache_.stamp || view_pending_ != pending_.size()) {
+        view_ = cache_.data;
+        for (const ProfileChange& change : pending_) {
+            change.apply_to(*view_);
+        }
+        view_stamp_ = cache_.stamp;
+        view_pending_ = pending_.size();
+    }
+    return *view_;
+}
+
 std::optional<std::u16string> FileProfileStore::read(std::u16string_view section,
                                                      std::u16string_view entry) {
-    refresh();
-    const std::u16string* value = cache_.data.find(section, entry);
+    const std::u16string* value = current().find(section, entry);
     return value == nullptr ? std::nullopt : std::optional<std::u16string>(*value);
 }
 
 ProfileData FileProfileStore::snapshot() {
-    refresh();
-    return cache_.data;
+    return current();
 }
 
 const std::vector<Damage>& FileProfileStore::damage() {
@@ -156,22 +240,67 @@ const std::vector<Damage>& FileProfileStore::damage() {
 }
 
 bool FileProfileStore::apply(const ProfileChange& change) {
+    if (!plat::write_batch_open()) {
+        return write_now({change});
+    }
+    // A run of writes to one entry (a list's title lines) needs only the last of them.
+    const bool same_entry = !pending_.empty() && change.entry && change.value &&
+                            pending_.back().entry && pending_.back().value &&
+                            fold_name(pending_.back().section) == fold_name(change.section) &&
+                            fold_name(*pending_.back().entry) == fold_name(*change.entry);
+    if (same_entry) {
+        pending_.back() = change;
+        view_.reset();
+    } else {
+        pending_.push_back(change);
+    }
+    plat::defer_flush(this, [this] { flush(); });
+    return true;
+}
+
+bool FileProfileStore::flush() {
+    if (pending_.empty()) {
+        return true;
+    }
+    std::vector<ProfileChange> changes = std::move(pending_);
+    pending_.clear();
+    view_.reset();
+    return write_now(changes);
+}
+
+bool FileProfileStore::write_now(const std::vector<ProfileChange>& changes) {
     const std::filesystem::path target = write_target(path_);
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
-    const FileLock lock(target);
+    const FileLock lock(target, lock_patience_);
     if (!lock.held()) {
+        if (lock.timed_out()) {
+            std::fprintf(stderr, "%s: settings not saved: %s stays locked by another program\n",
+                         program_invocation_short_name, target.c_str());
+        }
         return false;
     }
-    const bool stored = apply_locked(target, change);
+    if (!may_replace(target, target != path_)) {
+        std::fprintf(stderr, "%s: settings not saved: %s is not a file that can be replaced\n",
+                     program_invocation_short_name, target.c_str());
+        return false;
+    }
+    remove_stale_temps(target);
+    const bool stored = apply_locked(target, changes);
     // The next read looks at the file again: it now holds this write, or another copy's.
     cached_ = false;
     return stored;
 }
 
 bool FileProfileStore::apply_locked(const std::filesystem::path& target,
-                                    const ProfileChange& change) {
+                                    const std::vector<ProfileChange>& changes) {
     Loaded current = load(target);
+    // The new file keeps the old one's permission bits: a private or read-only store stays so.
+    std::optional<mode_t> mode;
+    struct stat old_file {};
+    if (::stat(target.c_str(), &old_file) == 0 && S_ISREG(old_file.st_mode)) {
+        mode = old_file.st_mode & 07777;
+    }
     switch (current.status) {
         case LoadStatus::failed:
             return false;
@@ -186,14 +315,25 @@ bool FileProfileStore::apply_locked(const std::filesystem::path& target,
             break;
     }
     ProfileData updated = current.data;
-    change.apply_to(updated);
+    for (const ProfileChange& change : changes) {
+        change.apply_to(updated);
+    }
     const bool unchanged =
         updated == current.data && (current.status == LoadStatus::sound ||
                                     (current.status == LoadStatus::missing && updated.empty()));
     if (unchanged) {
         return true;
     }
-    return replace(target, updated);
+    // Only a file that was read as this store's own is edited in place; anything else is
+    // written anew.
+    const bool cut_short =
+        std::any_of(current.damage.begin(), current.damage.end(),
+                    [](const Damage& damage) { return damage.kind == DamageKind::too_large; });
+    const bool edit =
+        (current.status == LoadStatus::sound || current.status == LoadStatus::damaged) &&
+        !cut_short;
+    return replace(
+        target, edit ? rewrite_profile(current.bytes, updated) : serialize_profile(updated), mode);
 }
 
 bool FileProfileStore::keep_aside(const std::filesystem::path& target) {
@@ -213,14 +353,17 @@ bool FileProfileStore::keep_aside(const std::filesystem::path& target) {
     return false;
 }
 
-bool FileProfileStore::replace(const std::filesystem::path& target, const ProfileData& data) {
-    const std::filesystem::path temp = with_suffix(target, ".tmp-" + std::to_string(::getpid()));
+bool FileProfileStore::replace(const std::filesystem::path& target, const std::string& text,
+                               std::optional<mode_t> mode) {
+    const std::filesystem::path temp =
+        with_suffix(target, std::string(kTempInfix) + std::to_string(::getpid()));
+    ::unlink(temp.c_str());
     bool written = false;
     {
         const posix::UniqueFd fd(
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        written = fd.valid() && posix::write_all(fd.get(), serialize_profile(data)) &&
-                  ::fsync(fd.get()) == 0;
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+        written = fd.valid() && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
+                  posix::write_all(fd.get(), text) && ::fsync(fd.get()) == 0;
     }
     if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());

@@ -32,7 +32,9 @@
 
 #include "platform/store/profile_text.h"
 
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "platform/store/private/utf8.h"
 
@@ -186,6 +188,9 @@ private:
 
 class Parser {
 public:
+    // With `lines`, each line's text and what it holds is recorded there too.
+    explicit Parser(std::vector<ProfileLine>* lines = nullptr) : lines_(lines) {}
+
     ParseResult run(std::string_view bytes) {
         constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
         if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
@@ -194,18 +199,26 @@ public:
         std::size_t line_number = 0;
         while (!bytes.empty()) {
             const std::size_t end = bytes.find('\n');
+            const std::size_t taken = end == std::string_view::npos ? bytes.size() : end + 1;
+            const std::string_view whole = bytes.substr(0, taken);
             std::string_view raw = bytes.substr(0, end);
-            bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+            bytes.remove_prefix(taken);
             ++line_number;
             if (!raw.empty() && raw.back() == '\r') {
                 raw.remove_suffix(1);
             }
+            const std::size_t damage_before = result_.damage.size();
+            line_ = ProfileLine{whole, ProfileLine::Kind::blank_or_comment, {}, {}, {}, false};
             bool broken = false;
             const std::u16string line = utf8::decode(raw, broken);
             if (broken) {
                 result_.damage.push_back({line_number, DamageKind::invalid_utf8});
             }
             parse_line(LineReader(line, line_number, result_.damage));
+            if (lines_ != nullptr) {
+                line_.damaged = result_.damage.size() != damage_before;
+                lines_->push_back(std::move(line_));
+            }
         }
         return std::move(result_);
     }
@@ -216,6 +229,7 @@ private:
         if (reader.at_end() || reader.peek() == u'#' || reader.peek() == u';') {
             return;
         }
+        line_.kind = ProfileLine::Kind::broken;  // until it is understood
         if (reader.peek() == u'[') {
             reader.advance();
             parse_section(reader);
@@ -238,6 +252,8 @@ private:
             reader.report(DamageKind::text_after_section);
         }
         result_.data.section(name);
+        line_.kind = ProfileLine::Kind::section;
+        line_.section = name;
         section_ = std::move(name);
     }
 
@@ -257,10 +273,16 @@ private:
             return;
         }
         result_.data.set(*section_, name, value);
+        line_.kind = ProfileLine::Kind::entry;
+        line_.section = *section_;
+        line_.name = name;
+        line_.value = value;
     }
 
     ParseResult result_;
     std::optional<std::u16string> section_;
+    std::vector<ProfileLine>* lines_;
+    ProfileLine line_;
 };
 
 enum class Role { section, name, value };
@@ -321,10 +343,134 @@ void append_token(std::string& out, std::u16string_view text, Role role) {
     }
 }
 
+void append_entry_line(std::string& out, const ProfileEntry& entry) {
+    if (!out.empty() && out.back() != '\n') {
+        out.push_back('\n');
+    }
+    append_token(out, entry.name, Role::name);
+    out.push_back('=');
+    append_token(out, entry.value, Role::value);
+    out.push_back('\n');
+}
+
+using EntryKey = std::pair<std::u16string, std::u16string>;
+
+EntryKey key_of(std::u16string_view section, std::u16string_view entry) {
+    return {fold_name(section), fold_name(entry)};
+}
+
 }  // namespace
 
 ParseResult parse_profile(std::string_view bytes) {
     return Parser().run(bytes);
+}
+
+std::vector<ProfileLine> profile_lines(std::string_view bytes) {
+    std::vector<ProfileLine> lines;
+    Parser(&lines).run(bytes);
+    return lines;
+}
+
+std::string rewrite_profile(std::string_view original, const ProfileData& data) {
+    const std::vector<ProfileLine> lines = profile_lines(original);
+    if (lines.empty()) {
+        return serialize_profile(data);
+    }
+    // Where each entry first stands (it keeps that place, as in the data), and the line of each
+    // section after which its new entries go: its last header or entry line.
+    std::map<EntryKey, std::size_t> first_line;
+    std::map<std::u16string, std::size_t> section_end;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ProfileLine& line = lines[i];
+        if (line.kind == ProfileLine::Kind::entry) {
+            first_line.try_emplace(key_of(line.section, line.name), i);
+        }
+        if (line.kind == ProfileLine::Kind::entry || line.kind == ProfileLine::Kind::section) {
+            section_end[fold_name(line.section)] = i;
+        }
+    }
+
+    std::string out(original.substr(
+        0, original.size() - [&] {
+            std::size_t rest = 0;
+            for (const ProfileLine& line : lines) {
+                rest += line.text.size();
+            }
+            return rest;
+        }()));  // a byte order mark stays
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const ProfileLine& line = lines[i];
+        switch (line.kind) {
+            case ProfileLine::Kind::blank_or_comment:
+                // A comment that cannot be read as written (a stray byte) would leave the new
+                // file damaged too; the copy kept aside still has it.
+                if (!line.damaged) {
+                    out += line.text;
+                }
+                break;
+            case ProfileLine::Kind::broken:
+                break;  // a damaged file is kept aside whole before it is rewritten
+            case ProfileLine::Kind::section:
+                if (data.find_section(line.section) == nullptr) {
+                    break;
+                }
+                if (!line.damaged) {
+                    out += line.text;
+                } else {
+                    if (!out.empty() && out.back() != '\n') {
+                        out.push_back('\n');
+                    }
+                    out += "[";
+                    append_token(out, line.section, Role::section);
+                    out += "]\n";
+                }
+                break;
+            case ProfileLine::Kind::entry: {
+                if (first_line[key_of(line.section, line.name)] != i) {
+                    break;  // a later duplicate; the value stands on the first line
+                }
+                const std::u16string* value = data.find(line.section, line.name);
+                if (value == nullptr) {
+                    break;
+                }
+                if (*value == line.value && !line.damaged) {
+                    out += line.text;
+                } else {
+                    append_entry_line(out, {line.name, *value});
+                }
+                break;
+            }
+        }
+        if (line.kind != ProfileLine::Kind::entry && line.kind != ProfileLine::Kind::section) {
+            continue;
+        }
+        const std::u16string folded = fold_name(line.section);
+        if (section_end[folded] != i) {
+            continue;
+        }
+        if (const ProfileSection* section = data.find_section(line.section)) {
+            for (const ProfileEntry& entry : section->entries()) {
+                if (!first_line.contains(key_of(section->name(), entry.name))) {
+                    append_entry_line(out, entry);
+                }
+            }
+        }
+    }
+    for (const ProfileSection& section : data.sections()) {
+        if (section_end.contains(fold_name(section.name()))) {
+            continue;
+        }
+        if (!out.empty() && out.back() != '\n') {
+            out.push_back('\n');
+        }
+        out += "\n[";
+        append_token(out, section.name(), Role::section);
+        out += "]\n";
+        for (const ProfileEntry& entry : section.entries()) {
+            append_entry_line(out, entry);
+        }
+    }
+    return out;
 }
 
 std::string serialize_profile(const ProfileData& data) {

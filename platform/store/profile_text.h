@@ -41,4 +41,26 @@ ParseResult parse_profile(std::string_view bytes);
 // Writes the data as a store file that parse_profile reads back exactly, without damage.
 std::string serialize_profile(const ProfileData& data);
 
+// One line of a store file and what it holds.
+struct ProfileLine {
+    enum class Kind { blank_or_comment, section, entry, broken };
+    std::string_view text;  // the line as it stands in the file, with its line end
+    Kind kind = Kind::blank_or_comment;
+    std::u16string section;  // a header's name; the section an entry stands in
+    std::u16string name;     // an entry's name
+    std::u16string value;    // an entry's value
+    bool damaged = false;    // something on the line could not be read as written
+};
+
+// The lines of a store file's bytes (after a byte order mark).
+std::vector<ProfileLine> profile_lines(std::string_view bytes);
+
+// The file `original` changed to hold `data`, as a person who edits it would: comments, blank
+// lines and untouched entries stay as they were written, where they stood; a changed entry is
+// written again in its place; a new entry goes after the last entry of its section, a new
+// section at the end; an erased one goes. Lines that cannot be read are left out, and of
+// several lines for one entry only the first is kept, holding the value. Reads back as exactly
+// `data`.
+std::string rewrite_profile(std::string_view original, const ProfileData& data);
+
 }  // namespace plat::store

@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/base/write_batch.h"
 #include "platform/window/private/geometry.h"
 #include "platform/window/private/internal.h"
 #include "platform/window/private/state.h"
@@ -332,6 +333,7 @@ void wait_for_work() {
             return;  // the hook may have posted or drawn: look again
         }
     }
+    plat::run_deferred_flushes();  // what the last messages wrote is on disk before waiting
     present_now();
     if (s.host == nullptr) {
         throw std::logic_error("the window system has no host to wait on");
@@ -384,6 +386,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (w == nullptr || w->proc == nullptr) {
         return 0;
     }
+    const plat::WriteBatch batch;  // the writes of this message reach the disk together
     return w->proc(hwnd, message, wparam, lparam);
 }
 
@@ -468,6 +471,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     if (msg->message == WM_TIMER && msg->lParam != 0) {
         const auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
+        const plat::WriteBatch batch;
         proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
         return 0;
     }

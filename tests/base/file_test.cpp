@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/device_path.h"
 #include "platform/base/file.h"
@@ -11,6 +16,7 @@
 #include "platform/base/last_error.h"
 #include "platform/base/module.h"
 #include "tests/base/temp_folder.h"
+#include "tests/support/bounded_run.h"
 
 namespace {
 
@@ -82,6 +88,32 @@ TEST_F(FilesFixture, AttributesResolveNamesWithoutRegardToCase) {
             EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
         }
     }
+}
+
+// Folders are read once for many names, yet a name added, renamed or removed since is seen at
+// once, even within the same tick of the file system's clock.
+TEST_F(FilesFixture, ResolutionWithoutCaseFollowsChangesToTheFolder) {
+    const auto size_of = [&](const char16_t* path) -> std::optional<DWORD> {
+        WIN32_FILE_ATTRIBUTE_DATA info{};
+        if (!GetFileAttributesEx(device(path), GetFileExInfoStandard, &info)) {
+            return std::nullopt;
+        }
+        return info.nFileSizeLow;
+    };
+    EXPECT_EQ(size_of(u"\\album\\HARBOUR.jpg"), 5u);
+    EXPECT_EQ(size_of(u"\\album\\new.jpg"), std::nullopt);
+    tmp.write("Album/NEW.JPG", "123");
+    EXPECT_EQ(size_of(u"\\album\\new.jpg"), 3u);
+    fs::rename(tmp.path() / "Album" / "NEW.JPG", tmp.path() / "Album" / "Renamed.JPG");
+    EXPECT_EQ(size_of(u"\\album\\new.jpg"), std::nullopt);
+    EXPECT_EQ(size_of(u"\\ALBUM\\renamed.jpg"), 3u);
+    // A smaller variant added later wins from then on.
+    tmp.write("Album/HARBOUR.JPG", "1234567");
+    EXPECT_EQ(size_of(u"\\album\\harbour.jpg"), 7u);
+    fs::remove(tmp.path() / "Album" / "HARBOUR.JPG");
+    EXPECT_EQ(size_of(u"\\album\\harbour.jpg"), 5u);
+    fs::remove_all(tmp.path() / "Album");
+    EXPECT_EQ(size_of(u"\\album\\harbour.jpg"), std::nullopt);
 }
 
 TEST_F(FilesFixture, AttributeQueryRejectsBadArguments) {
@@ -156,6 +188,68 @@ TEST_F(FilesFixture, OpenFailuresNameTheCause) {
             EXPECT_GE(e.GetErrorText().Find(path), 0) << plat::to_utf8(e.GetErrorText());
         }
     }
+}
+
+// Makes a socket file at path (nothing listens on it); false when the host does not allow it.
+bool make_socket_file(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address.sun_path) {
+        return false;
+    }
+    path.native().copy(address.sun_path, path.native().size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bound;
+}
+
+// Names that are not regular files are refused at once, for reading and for writing, the way a
+// missing file is: never a blocked open, never an endless read.
+TEST_F(FilesFixture, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((tmp.path() / "pipe").c_str(), 0666), 0);
+    const bool have_socket = make_socket_file(tmp.path() / "socket");
+    fs::create_symlink("/dev/zero", tmp.path() / "zero");
+    fs::create_symlink(tmp.path() / "Album", tmp.path() / "folder link");
+    fs::create_symlink(tmp.path() / "loop", tmp.path() / "loop");
+    fs::create_symlink(tmp.path() / "nowhere", tmp.path() / "dangling");
+    struct Case {
+        CString path;
+        UINT flags;
+        int cause;
+    };
+    std::vector<Case> cases = {
+        {device(u"\\pipe"), CFile::modeRead, CFileException::accessDenied},
+        {device(u"\\PIPE"), CFile::modeRead | CFile::typeText, CFileException::accessDenied},
+        {device(u"\\pipe"), CFile::modeCreate | CFile::modeWrite, CFileException::accessDenied},
+        {device(u"\\pipe"), CFile::modeReadWrite, CFileException::accessDenied},
+        {device(u"\\zero"), CFile::modeRead, CFileException::accessDenied},
+        {u"\\dev\\null", CFile::modeRead, CFileException::accessDenied},
+        {u"\\DEV\\ZERO", CFile::modeRead, CFileException::accessDenied},
+        {device(u"\\folder link"), CFile::modeRead, CFileException::accessDenied},
+        {device(u"\\loop"), CFile::modeRead, CFileException::badPath},
+        {device(u"\\dangling"), CFile::modeRead, CFileException::fileNotFound},
+    };
+    if (have_socket) {
+        cases.push_back({device(u"\\socket"), CFile::modeRead, CFileException::accessDenied});
+    }
+    for (const Case& c : cases) {
+        const std::string label = plat::to_utf8(c.path);
+        const auto outcome = testing_support::run_bounded(5, [&] {
+            CFile file;
+            CFileException error;
+            return !file.Open(c.path, c.flags, &error) && !file.IsOpen() &&
+                   error.m_cause == c.cause && error.m_strFileName == c.path;
+        });
+        EXPECT_TRUE(outcome.passed) << label << ": " << outcome.describe();
+    }
+    // Nothing was created or changed in the pipe's place.
+    struct stat info {};
+    ASSERT_EQ(::lstat((tmp.path() / "pipe").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST(FileException, MessageNamesFileAndCauseInPlainWords) {

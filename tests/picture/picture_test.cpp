@@ -1,9 +1,11 @@
 // The viewer's Picture: zoom bounds, loading through the decoder, refusal, the data callback,
 // and an unopenable file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,10 +13,13 @@
 #include "platform/base/device_path.h"
 #include "platform/base/exception.h"
 #include "platform/base/file.h"
+#include "platform/base/file_read_hook.h"
 #include "platform/framework/winapp.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/system.h"
 #include "platform/window/user.h"
 #include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/support/bounded_run.h"
 #include "viewer/picture.h"
 
 namespace {
@@ -146,6 +151,75 @@ TEST_F(PictureTest, AnUnopenableFileThrowsWithItsNameAfterEmptyingThePicture) {
     EXPECT_EQ(picture.m_hBitmap, nullptr);
     EXPECT_EQ(picture.m_nWidth, 0);
     EXPECT_EQ(app.GetWaitCursorCount(), 0);
+}
+
+// A host that only counts what it is shown, so that the screen's dirty mark can be watched:
+// releasing a screen context marks the screen for presenting.
+class CountingHost : public plat::window::Host {
+public:
+    std::uint64_t now_ms() override { return 0; }
+    void wait(std::optional<std::uint64_t>) override {}
+    void present() override { ++presents; }
+    int presents = 0;
+};
+
+// Hostile picture files and a disk that fails mid-read: each load ends in its outcome in
+// bounded time, and the screen context it took is given back on every path.
+TEST_F(PictureTest, EveryLoadEndsInBoundedTimeAndGivesBackTheScreenContext) {
+    CountingHost host;
+    plat::window::install_host(&host);
+    const CString good =
+        write("good.png", imgdec_fixtures::encode_png(imgdec_fixtures::block_picture(1, 1, 4)));
+    ASSERT_EQ(::mkfifo((folder / "pipe.jpg").c_str(), 0666), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.jpg");
+    fs::create_directories(folder / "folder.jpg");
+
+    enum class Outcome { loads, refused, file_exception };
+    struct Case {
+        const char* what;
+        CString path;
+        bool read_fails;
+        Outcome outcome;
+    };
+    const Case cases[] = {
+        {"a picture", good, false, Outcome::loads},
+        {"a read error inside the decoder's callback", good, true, Outcome::file_exception},
+        {"a named pipe", plat::device_path_from_host(folder / "pipe.jpg"), false,
+         Outcome::file_exception},
+        {"a link to an endless device", plat::device_path_from_host(folder / "zero.jpg"), false,
+         Outcome::file_exception},
+        {"a folder", plat::device_path_from_host(folder / "folder.jpg"), false,
+         Outcome::file_exception},
+        {"zeros that claim to be a picture", write("zeros.jpg", std::vector<std::uint8_t>(1 << 20)),
+         false, Outcome::refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto outcome = testing_support::run_bounded(10, [&] {
+            const plat::ScopedFileReadHook failing_disk([&](const CString&) {
+                if (c.read_fails) {
+                    throw CFileException(CFileException::hardIO, 5, c.path);
+                }
+            });
+            plat::window::present_now();
+            if (plat::window::screen_dirty()) {
+                return false;
+            }
+            Picture picture;
+            Outcome seen = Outcome::refused;
+            try {
+                seen = picture.Load(c.path) ? Outcome::loads : Outcome::refused;
+            } catch (const CFileException&) {
+                seen = Outcome::file_exception;
+            }
+            // The context was taken only once the file was open; where it was, it went back.
+            const bool context_taken = c.outcome != Outcome::file_exception || c.read_fails;
+            return seen == c.outcome && plat::window::screen_dirty() == context_taken &&
+                   app.GetWaitCursorCount() == 0;
+        });
+        EXPECT_TRUE(outcome.passed) << outcome.describe();
+    }
+    plat::window::install_host(nullptr);
 }
 
 // The data callback over a real file: (bytes in the file, bytes it is said to hold, the

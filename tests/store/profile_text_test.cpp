@@ -1,4 +1,5 @@
 #include "platform/store/profile_text.h"
+#include "platform/store/profile_store.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,47 @@ TEST(ProfileText, ReadsHandWrittenAndDamagedFiles) {
             EXPECT_EQ(result.damage[i].line, c.damage[i].line) << c.name << " #" << i;
             EXPECT_EQ(result.damage[i].kind, c.damage[i].kind) << c.name << " #" << i;
         }
+    }
+}
+
+}  // namespace
+}  // namespace plat::store
+
+namespace plat::store {
+namespace {
+
+// Editing a file in place: each row is the file, the change, and the file expected after it.
+TEST(ProfileRewrite, EditsTheFileAsAPersonWould) {
+    struct Case {
+        const char* what;
+        std::string before;
+        ProfileChange change;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"byte order mark and unchanged lines stay as typed", "\xEF\xBB\xBF[S]\n a = 1 \nb=2\n",
+         ProfileChange::set(u"S", u"b", u"3"), "\xEF\xBB\xBF[S]\n a = 1 \nb=3\n"},
+        {"a last line without its end", "[S]\na=1", ProfileChange::set(u"S", u"b", u"2"),
+         "[S]\na=1\nb=2\n"},
+        {"duplicates: the first line holds the value", "[S]\na=1\nb=2\nA=3\n",
+         ProfileChange::set(u"S", u"b", u"4"), "[S]\na=3\nb=4\n"},
+        {"an erased section keeps the comments around it", "# top\n[S]\n# about a\na=1\n[T]\nt=1\n",
+         ProfileChange::erase_section(u"S"), "# top\n# about a\n[T]\nt=1\n"},
+        {"a section written twice gets new entries at its last part",
+         "[S]\na=1\n[T]\nt=1\n[S]\nb=2\n# end\n", ProfileChange::set(u"s", u"c", u"3"),
+         "[S]\na=1\n[T]\nt=1\n[S]\nb=2\nc=3\n# end\n"},
+        {"a line that cannot be read goes", "[S]\nno equals here\na=1\n",
+         ProfileChange::set(u"S", u"a", u"2"), "[S]\na=2\n"},
+        {"a value needing quotes", "[S]\na=1\n", ProfileChange::set(u"S", u"a", u" x "),
+         "[S]\na=\" x \"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProfileData data = parse_profile(c.before).data;
+        c.change.apply_to(data);
+        const std::string after = rewrite_profile(c.before, data);
+        EXPECT_EQ(after, c.after);
+        EXPECT_TRUE(parse_profile(after).data == data);
     }
 }
 

@@ -1,7 +1,9 @@
 // `vistarelle-list check`, run as a program on small lists: what each line comes to, the
 // signatures, the title, the slides, and the exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -283,6 +285,77 @@ TEST(ListToolCheck, JsonStringsAreEscapedAndNonAsciiIsUtf8) {
         << run.out;
 }
 
+// Lists a hostile author could hand over: each ends in its exit status within a time and a
+// memory limit far below what reading them whole would take.
+TEST(ListToolCheck, HostileListsEndInBoundedTimeAndMemory) {
+    ScratchFolder folder;
+    ASSERT_EQ(::mkfifo((folder.path() / "pipe.ini").c_str(), 0666), 0);
+    std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.ini");
+    std::filesystem::create_symlink("/dev/null", folder.path() / "null.ini");
+    std::filesystem::create_directories(folder.path() / "folder.ini");
+    folder.write("nul.ini", std::string(8 << 20, '\0'));
+    std::string comments;
+    for (int i = 0; i < 100'000; ++i) {
+        comments += ";" + std::string(500, 'c') + "\r\n";
+    }
+    folder.write("comments.ini", comments);
+    folder.write("a.jpg", "0123456789");
+    std::string entries = ";SIGNATURE=500000\r\n";  // 50,000 times 10 % 50,000
+    for (int i = 0; i < 50'000; ++i) {
+        entries += "a.jpg=10\r\n";
+    }
+    folder.write("entries.ini", entries);
+
+    struct Case {
+        const char* file;
+        int exit_code;
+        const char* in_err;
+    };
+    const Case cases[] = {
+        {"pipe.ini", 2, "a named pipe, not a file"},
+        {"zero.ini", 2, "a device, not a file"},
+        {"null.ini", 2, "a device, not a file"},
+        {"folder.ini", 2, "a folder, not a file"},
+        {"nul.ini", 0, ""},
+        {"comments.ini", 0, ""},
+        {"entries.ini", 0, ""},
+    };
+    for (const Case& c : cases) {
+        for (const bool json : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (json ? " --json" : ""));
+            std::vector<std::string> args = {"check", c.file};
+            if (json) {
+                args.push_back("--json");
+            }
+            const auto run = run_list_tool(args, folder.path(), {60, 160});
+            EXPECT_EQ(run.exit_code, c.exit_code) << run.err;
+            EXPECT_NE(run.err.find(c.in_err), std::string::npos) << run.err;
+        }
+    }
+}
+
+// Control characters of both sets (C0, DEL, C1) never reach the terminal as they are.
+TEST(ListToolCheck, ControlCharactersAreShownEscaped) {
+    ScratchFolder folder;
+    // ESC [ 2 J clears a screen; 0x9D has no character in the 8-bit text and becomes C1.
+    folder.write("Vistarelle.INI",
+                 ";TITLE=\x1b[2Jx\x9d\x7f"
+                 "y\r\n"
+                 "n\x1b]0;pwn\x07.jpg=5\r\n");
+    const auto text = run_list_tool({"check"}, folder.path());
+    const auto json = run_list_tool({"check", "--json"}, folder.path());
+    for (const auto* run : {&text, &json}) {
+        for (const char raw : {'\x1b', '\x07', '\x7f'}) {
+            EXPECT_EQ(run->out.find(raw), std::string::npos) << run->out;
+        }
+        EXPECT_EQ(run->out.find("\xC2\x9D"), std::string::npos) << run->out;
+    }
+    EXPECT_NE(text.out.find(R"(Title: "\x1B[2Jx\x9D\x7Fy")"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(R"(| n\x1B]0;pwn\x07.jpg=5)"), std::string::npos) << text.out;
+    EXPECT_NE(json.out.find(R"("title":"\u001b[2Jx\u009d\u007fy")"), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find(R"("name":"n\u001b]0;pwn\u0007.jpg")"), std::string::npos) << json.out;
+}
+
 TEST(ListToolCheck, ExitStatusForUnreadableFilesAndWrongArguments) {
     struct Case {
         std::vector<std::string> args;
@@ -297,6 +370,7 @@ TEST(ListToolCheck, ExitStatusForUnreadableFilesAndWrongArguments) {
         {{"bogus"}, 2, "unknown command"},
         {{"check", "a.ini", "b.ini"}, 2, "one FILE"},
         {{"check", "--xml"}, 2, "unknown option"},
+        {{"--xml"}, 2, "usage"},
         {{"make"}, 2, "needs a FOLDER"},
         {{"make", ".", "--title"}, 2, "needs a value"},
         {{"make", ".", "-o"}, 2, "needs a value"},
@@ -319,6 +393,9 @@ TEST(ListToolCheck, ExitStatusForUnreadableFilesAndWrongArguments) {
     const auto help = run_list_tool({"--help"}, folder.path());
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_NE(help.out.find("usage: vistarelle-list check"), std::string::npos);
+    const auto version = run_list_tool({"--version"}, folder.path());
+    EXPECT_EQ(version.exit_code, 0);
+    EXPECT_EQ(version.out, "vistarelle-list 1.0.0.1\n");
 }
 
 }  // namespace

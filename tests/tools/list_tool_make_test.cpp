@@ -1,7 +1,12 @@
 // `vistarelle-list make`, run as a program: the lists it writes verify, it keeps existing lists
 // unless forced, and it leaves out names that a list cannot hold.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -150,6 +155,128 @@ TEST(ListToolMake, SkipsNamesThatWouldMakeALineTooLongToReadWhole) {
         << far_made.err;
     EXPECT_EQ(folder.read("lists/show.ini"), ";SIGNATURE=0\r\n");
     EXPECT_EQ(run_list_tool({"check", "lists/show.ini"}, folder.path()).exit_code, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Files that only start like pictures are left out with a warning; folders whose names the
+// list cannot spell are blamed as folders.
+TEST(ListToolMake, ListsOnlyWhatDecodesAndBlamesFoldersItCannotName) {
+    ScratchFolder folder;
+    const std::string png = picture(scenegen::Format::png, 6);
+    folder.write("pics/good.png", png);
+    folder.write("pics/cut.png", png.substr(0, 12));
+    folder.write("pics/marker.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(64, '\0'));
+    folder.write("we\\ird/good.png", png);
+
+    const auto made = run_list_tool({"make", "pics"}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_NE(made.err.find("skipping cut.png: it starts like a picture but does not decode"),
+              std::string::npos)
+        << made.err;
+    EXPECT_NE(made.err.find("skipping marker.jpg: it starts like a picture"), std::string::npos)
+        << made.err;
+    EXPECT_NE(made.out.find("1 pictures"), std::string::npos) << made.out;
+
+    const auto weird = run_list_tool({"make", "we\\ird", "-o", "weird.ini"}, folder.path());
+    EXPECT_EQ(weird.exit_code, 0) << weird.err;
+    EXPECT_NE(weird.err.find("the folder cannot be named in a list"), std::string::npos)
+        << weird.err;
+    EXPECT_EQ(weird.err.find("changed"), std::string::npos) << weird.err;
+    EXPECT_EQ(run_list_tool({"check", "weird.ini"}, folder.path()).exit_code, 0);
+}
+
+// A picture of 2^31 bytes and more is declared with the low 32 bits of its size, written so
+// that the loader's number conversion reads them back.
+TEST(ListToolMake, PicturesOfTwoGigabytesAndMoreAreListedAsTheLoaderReadsThem) {
+    ScratchFolder folder;
+    const std::string png = picture(scenegen::Format::png, 7);
+    folder.write("pics/big.png", png);
+    folder.write("pics/small.png", png);
+    const std::filesystem::path big = folder.path() / "pics" / "big.png";
+    std::filesystem::resize_file(big, (std::uintmax_t{1} << 31) + 100);
+    struct stat info {};
+    ASSERT_EQ(::stat(big.c_str(), &info), 0);
+    if (info.st_blocks * 512 > (1 << 20)) {
+        GTEST_SKIP() << "the file system keeps no sparse files; not writing 2 GB";
+    }
+    const auto made = run_list_tool({"make", "pics"}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_NE(made.out.find("2 pictures"), std::string::npos) << made.out << made.err;
+    // 2^31 + 100 as a signed 32-bit number.
+    EXPECT_NE(folder.read("pics/Vistarelle.INI").find("\r\nbig.png=-2147483548\r\n"),
+              std::string::npos)
+        << folder.read("pics/Vistarelle.INI");
+    const auto checked = run_list_tool({"check", "pics/Vistarelle.INI"}, folder.path());
+    EXPECT_EQ(checked.exit_code, 0) << checked.out;
+}
+
+// A small file system of its own, mounted for one test and unmounted after it.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::filesystem::path& at, const char* size)
+        : at_(at),
+          mounted_(std::filesystem::create_directories(at) &&
+                   ::mount("tmpfs", at.c_str(), "tmpfs", 0, size) == 0) {}
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    ~SmallFileSystem() {
+        if (mounted_) {
+            ::umount(at_.c_str());
+        }
+    }
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path at_;
+    bool mounted_;
+};
+
+// --force replaces the old list in one step: when the disk is full the old list stays whole,
+// and no piece of the new one is left behind.
+TEST(ListToolMake, AFailedReplaceOnAFullDiskLeavesTheOldListAsItWas) {
+    ScratchFolder folder;
+    const std::string png = picture(scenegen::Format::png, 8);
+    for (int i = 0; i < 300; ++i) {
+        folder.write("pics/" + std::string(80, 'p') + std::to_string(1000 + i) + ".png", png);
+    }
+    const SmallFileSystem disk(folder.path() / "disk", "size=64k");
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "cannot mount a small file system here (needs the right to mount)";
+    }
+    const std::string old_list = ";SIGNATURE=0\r\n";
+    folder.write("disk/Vistarelle.INI", old_list);
+    // Fill the disk but for a little room: less than the new list needs.
+    {
+        std::ofstream filler(folder.path() / "disk" / "filler", std::ios::binary);
+        const std::string block(1024, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    std::filesystem::resize_file(
+        folder.path() / "disk" / "filler",
+        std::filesystem::file_size(folder.path() / "disk" / "filler") - 8 * 1024);
+
+    const auto made =
+        run_list_tool({"make", "pics", "-o", "disk/Vistarelle.INI", "--force"}, folder.path());
+    EXPECT_EQ(made.exit_code, 1) << made.out;
+    EXPECT_NE(made.err.find("nothing was changed"), std::string::npos) << made.err;
+    EXPECT_EQ(folder.read("disk/Vistarelle.INI"), old_list);
+    std::vector<std::string> left;
+    for (const auto& item : std::filesystem::directory_iterator(folder.path() / "disk")) {
+        left.push_back(item.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Vistarelle.INI", "filler"}));
+
+    // With room again, the same command replaces the list.
+    std::filesystem::remove(folder.path() / "disk" / "filler");
+    const auto again =
+        run_list_tool({"make", "pics", "-o", "disk/Vistarelle.INI", "--force"}, folder.path());
+    EXPECT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_NE(folder.read("disk/Vistarelle.INI"), old_list);
 }
 
 }  // namespace

@@ -30,11 +30,15 @@ std::string slurp(const std::filesystem::path& file) {
 }  // namespace
 
 ToolRun run_list_tool(const std::vector<std::string>& args,
-                      const std::filesystem::path& working_folder) {
+                      const std::filesystem::path& working_folder, ToolLimits limits) {
     const std::filesystem::path capture =
         std::filesystem::path(::testing::TempDir()) / ("list-tool-" + std::to_string(getpid()));
-    std::string command =
-        "cd " + shell_quoted(working_folder.string()) + " && " + shell_quoted(VISTARELLE_LIST_TOOL);
+    std::string command = "cd " + shell_quoted(working_folder.string()) + " && ";
+    if (limits.memory_mb > 0) {
+        command += "ulimit -v " + std::to_string(limits.memory_mb * 1024) + " && ";
+    }
+    command += "exec timeout -s KILL " + std::to_string(limits.seconds) + " " +
+               shell_quoted(VISTARELLE_LIST_TOOL);
     for (const std::string& arg : args) {
         command += " " + shell_quoted(arg);
     }

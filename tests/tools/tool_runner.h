@@ -14,9 +14,16 @@ struct ToolRun {
     std::string err;
 };
 
+// What a run may take: it is killed after `seconds` (exit code 137), and its address space is
+// held to `memory_mb` when that is not 0.
+struct ToolLimits {
+    int seconds = 120;
+    int memory_mb = 0;
+};
+
 // Runs vistarelle-list with the arguments, in `working_folder`.
 ToolRun run_list_tool(const std::vector<std::string>& args,
-                      const std::filesystem::path& working_folder);
+                      const std::filesystem::path& working_folder, ToolLimits limits = {});
 
 // A fresh, empty folder for one test, removed afterwards.
 class ScratchFolder {

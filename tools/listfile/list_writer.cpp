@@ -11,6 +11,10 @@ std::uint32_t signature_of(std::span<const std::uint32_t> sizes) {
     return sum;
 }
 
+std::string declared_size_text(std::uint32_t size_bytes) {
+    return std::to_string(static_cast<std::int32_t>(size_bytes));
+}
+
 std::string format_list(const std::optional<std::string>& title, std::span<const Entry> entries) {
     std::vector<std::uint32_t> sizes;
     sizes.reserve(entries.size());
@@ -23,7 +27,7 @@ std::string format_list(const std::optional<std::string>& title, std::span<const
     }
     text += ";SIGNATURE=" + std::to_string(static_cast<std::int32_t>(signature_of(sizes))) + "\r\n";
     for (const Entry& entry : entries) {
-        text += entry.name + "=" + std::to_string(entry.size_bytes) + "\r\n";
+        text += entry.name + "=" + declared_size_text(entry.size_bytes) + "\r\n";
     }
     return text;
 }

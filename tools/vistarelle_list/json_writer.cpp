@@ -1,13 +1,24 @@
 #include "tools/vistarelle_list/json_writer.h"
 
 #include <cstdio>
+#include <ostream>
 
 namespace listtool {
 
 std::string json_string(std::string_view text) {
     std::string out = "\"";
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
         const auto byte = static_cast<unsigned char>(ch);
+        // U+0080..U+009F, the C1 controls, are C2 80..C2 9F in UTF-8.
+        if (byte == 0xC2 && i + 1 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x",
+                          static_cast<unsigned>(static_cast<unsigned char>(text[++i])));
+            out += escaped;
+            continue;
+        }
         switch (ch) {
             case '"':
                 out += "\\\"";
@@ -36,6 +47,11 @@ std::string json_string(std::string_view text) {
     }
     out += '"';
     return out;
+}
+
+void JsonWriter::write_to(std::ostream& out) {
+    out << text_;
+    text_.clear();
 }
 
 void JsonWriter::before_value() {

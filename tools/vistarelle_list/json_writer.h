@@ -3,14 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace listtool {
 
-// `text` is UTF-8; control characters, quotes and backslashes are escaped, and everything
-// else is copied as it is.
+// `text` is UTF-8; control characters (C0, DEL and C1), quotes and backslashes are escaped,
+// and everything else is copied as it is.
 std::string json_string(std::string_view text);
 
 class JsonWriter {
@@ -26,6 +27,8 @@ public:
     JsonWriter& null();
 
     const std::string& text() const { return text_; }
+    // Moves what was written so far to `out`, so that a long document need not be held whole.
+    void write_to(std::ostream& out);
 
 private:
     void before_value();

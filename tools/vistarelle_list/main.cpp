@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/exception.h"
 #include "tools/vistarelle_list/app_context.h"
 #include "tools/vistarelle_list/list_report.h"
 #include "tools/vistarelle_list/make_list.h"
@@ -21,7 +22,7 @@ constexpr const char* kListName = "Vistarelle.INI";
 constexpr const char* kUsage =
     "usage: vistarelle-list check [FILE] [--json]\n"
     "       vistarelle-list make FOLDER [--title TEXT] [-o FILE] [--force]\n"
-    "       vistarelle-list --help\n";
+    "       vistarelle-list --help | --version\n";
 
 constexpr const char* kHelp =
     "\n"
@@ -29,8 +30,10 @@ constexpr const char* kHelp =
     "               when its program lies in FILE's folder, and reports every line's fate,\n"
     "               the declared and computed signatures, the title and the accepted slides.\n"
     "  --json       Prints one JSON object instead of the text report.\n"
-    "               Exit status: 0 the list verifies, 1 it does not, 2 FILE cannot be\n"
-    "               opened or the arguments are wrong, 3 internal disagreement with the loader.\n"
+    "               Exit status: 0 the list verifies; 1 it does not, or a picture or the\n"
+    "               list changed while it was checked; 2 FILE cannot be opened or read (a\n"
+    "               folder, pipe, socket or device is no list) or the arguments are wrong;\n"
+    "               3 internal disagreement with the loader.\n"
     "\n"
     "make FOLDER    Writes a slide list of the pictures in FOLDER (recognised by content), in\n"
     "               name order, with their exact sizes and the right signature. Names that a\n"
@@ -38,7 +41,12 @@ constexpr const char* kHelp =
     "  --title TEXT The show's title.\n"
     "  -o FILE      Where to write (default FOLDER/Vistarelle.INI).\n"
     "  --force      Replace an existing FILE.\n"
-    "               Exit status: 0 written, 1 refused or failed, 2 wrong arguments.\n";
+    "               Exit status: 0 written and verified; 1 refused (FILE exists), the\n"
+    "               write failed (the old list is kept) or the list does not verify; 2 the\n"
+    "               arguments are wrong or FOLDER is not a folder.\n"
+    "\n"
+    "--help         Prints this text.\n"
+    "--version      Prints the version.\n";
 
 int usage_error(const std::string& message) {
     std::cerr << "vistarelle-list: " << message << "\n" << kUsage;
@@ -61,13 +69,20 @@ int run_check(const std::vector<std::string_view>& args) {
     }
     const std::filesystem::path list = file.value_or(kListName);
     listtool::AppContext context(std::filesystem::absolute(list).parent_path());
+    listtool::ListCheck check(list);
     try {
-        const listtool::ListReport report = listtool::examine_list(list);
-        std::cout << (json ? listtool::format_json(report) : listtool::format_text(report));
+        const listtool::ListReport& report = json ? listtool::write_json_report(check, std::cout)
+                                                  : listtool::write_text_report(check, std::cout);
+        std::cout.flush();
         return report.ok ? 0 : 1;
-    } catch (const listtool::CannotOpen&) {
-        std::cerr << "vistarelle-list: cannot open " << list.string() << "\n";
+    } catch (const listtool::CannotOpen& error) {
+        std::cout.flush();
+        std::cerr << "vistarelle-list: " << error.what() << "\n";
         return 2;
+    } catch (const listtool::ChangedWhileChecked& error) {
+        std::cout.flush();
+        std::cerr << "vistarelle-list: " << error.what() << "\n";
+        return 1;
     }
 }
 
@@ -117,6 +132,13 @@ int main(int argc, char** argv) {
         std::cout << kUsage << kHelp;
         return 0;
     }
+    if (args[0] == "--version") {
+        std::cout << "vistarelle-list " << VISTARELLE_VERSION << "\n";
+        return 0;
+    }
+    if (args[0].starts_with("-")) {
+        return usage_error("unknown option " + std::string(args[0]));
+    }
     const std::vector<std::string_view> rest(args.begin() + 1, args.end());
     try {
         if (args[0] == "check") {
@@ -130,6 +152,9 @@ int main(int argc, char** argv) {
         return 3;
     } catch (const std::exception& error) {
         std::cerr << "vistarelle-list: " << error.what() << "\n";
+        return 1;
+    } catch (const CException& error) {
+        std::cerr << "vistarelle-list: " << plat::to_utf8(error.GetErrorText()) << "\n";
         return 1;
     }
     return usage_error("unknown command " + std::string(args[0]));
