@@ -1,6 +1,7 @@
 // Modal windows over a frame that has the command bar: while a dialog, a property sheet, a
 // message box or a pop-up menu runs, nothing of the frame, its bar or the other windows it owns
 // takes the stylus or keys, and afterwards each of them is as it was.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,9 +154,20 @@ TEST_F(ModalOverTheBar, NothingBehindTakesInputAndEveryWindowGetsItsStateBack) {
         });
         if (c.taps_every_control) {
             host.add_step([] { key(VK_ESCAPE); });
+            // A second one, should something behind have opened and taken the first: the run
+            // then ends, and the test fails instead of waiting for ever.
+            host.add_step([] { key(VK_ESCAPE); });
         }
         c.run(frame);
+        while (host.steps_left()) {
+            host.wait(std::nullopt);
+        }
         run_until_idle();
+        log.erase(std::remove_if(log.begin(), log.end(),
+                                 [](const Recorded& r) {
+                                     return r.message == WM_KEYDOWN && r.wparam == VK_ESCAPE;
+                                 }),
+                  log.end());  // the spare Escape reaches the frame once the run has ended
 
         EXPECT_TRUE(commands_received().empty()) << "the bar sent a command from behind";
         EXPECT_TRUE(received(WM_KEYDOWN).empty());
@@ -182,9 +194,15 @@ TEST_F(ModalOverTheBar, ABarWhoseFrameIsDisabledTakesNoTap) {
     EnableWindow(frame, FALSE);
     tap(button(ID_NEXT));
     tap(centre(plat::commandbar::menu_button_rect(bar, 0)));
+    host.add_step([] { tap(POINT{200, 40}); });  // closes the menu, should it have opened
+    run_until_idle();
+    const bool menu_opened = !host.steps_left();  // it would have waited and run the step
+    while (host.steps_left()) {
+        host.wait(std::nullopt);
+    }
     run_until_idle();
     EXPECT_TRUE(commands_received().empty());
-    EXPECT_EQ(plat::menu::open_popup_window(), nullptr);
+    EXPECT_FALSE(menu_opened);
 }
 
 TEST_F(ModalOverTheBar, AMenuItemIsChosenByItsLetter) {
