@@ -121,8 +121,8 @@ void paint_push(HDC dc, HWND hwnd, const Button& button, const RECT& client, boo
     fill_rect(dc, client, pushed ? kInkColour : kFieldColour);
     const int frame = type_of(hwnd) == BS_DEFPUSHBUTTON ? 2 : 1;
     frame_rect(dc, client, ink, frame);
-    draw_text(dc, client, without_prefix(window_text(hwnd)),
-              TextLayout{HAlign::centre, true, false}, pushed ? kFieldColour : ink);
+    draw_text(dc, client, window_text(hwnd), TextLayout{HAlign::centre, true, false, true},
+              pushed ? kFieldColour : ink);
     if (button.focused) {
         draw_focus_rect(dc, inflated(client, -3, -3), pushed ? kFieldColour : kInkColour);
     }
@@ -181,7 +181,7 @@ void paint_check_or_radio(HDC dc, HWND hwnd, const Button& button, const RECT& c
     const std::u16string label = without_prefix(window_text(hwnd));
     RECT text = client;
     text.left = box.right + kLabelGapPx;
-    draw_text(dc, text, label, TextLayout{HAlign::left, true, false},
+    draw_text(dc, text, window_text(hwnd), TextLayout{HAlign::left, true, false, true},
               enabled ? text_colour : kDisabledInkColour);
     if (button.focused && !label.empty()) {
         const SIZE extent = text_extent(dc, label);
@@ -203,7 +203,8 @@ void paint_group_box(HDC dc, HWND hwnd, const RECT& client, bool enabled, HBRUSH
         const RECT text{client.left + 6, client.top, client.left + 10 + extent.cx,
                         client.top + line_height};
         fill_rect(dc, text, background);
-        draw_text(dc, inflated(text, -2, 0), label, TextLayout{},
+        draw_text(dc, inflated(text, -2, 0), window_text(hwnd),
+                  TextLayout{HAlign::left, false, false, true},
                   enabled ? kInkColour : kDisabledInkColour);
     }
 }

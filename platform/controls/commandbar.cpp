@@ -389,7 +389,11 @@ LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         }
         case WM_LBUTTONDOWN:
-            on_down(hwnd, *bar, point_of(lparam));
+            // The bar belongs to its frame as a child would: a disabled frame (a modal window
+            // runs over it) disables the bar too.
+            if (IsWindowEnabled(bar->parent) != FALSE) {
+                on_down(hwnd, *bar, point_of(lparam));
+            }
             return 0;
         case WM_MOUSEMOVE:
             on_move(hwnd, *bar, point_of(lparam));
@@ -399,6 +403,15 @@ LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             return 0;
         case WM_CAPTURECHANGED:
             if (bar->pressed >= 0 || bar->input_panel_pressed) {
+                bar->pressed = -1;
+                bar->pressed_inside = false;
+                bar->input_panel_pressed = false;
+                hide_tip(*bar);
+                InvalidateRect(hwnd, nullptr, FALSE);
+            }
+            return 0;
+        case WM_ENABLE:
+            if (wparam == FALSE) {
                 bar->pressed = -1;
                 bar->pressed_inside = false;
                 bar->input_panel_pressed = false;

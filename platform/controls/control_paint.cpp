@@ -1,6 +1,7 @@
 #include "platform/controls/private/control_paint.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -9,13 +10,35 @@
 namespace plat::controls {
 namespace {
 
-// Splits the text into lines at line breaks and, when wrapping, between words.
-std::vector<std::u16string> lines_of(HDC dc, std::u16string_view text, int width_px, bool wrap) {
-    std::vector<std::u16string> lines;
-    std::u16string current;
+struct Line {
+    std::u16string text;
+    std::size_t start = 0;  // where the line begins in the text laid out
+};
+
+// How many leading characters of `text` fit in `width_px`; at least one, so that every line
+// shows something.
+std::size_t fitting_chars(HDC dc, std::u16string_view text, int width_px) {
+    std::size_t low = 1;
+    std::size_t high = text.size();
+    while (low < high) {
+        const std::size_t mid = (low + high + 1) / 2;
+        if (text_extent(dc, text.substr(0, mid)).cx <= width_px) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return low;
+}
+
+// Splits the text into lines at line breaks and, when wrapping, between words; a word that is
+// wider than a line on its own (a path, say) is broken between characters, so nothing is cut.
+std::vector<Line> lines_of(HDC dc, std::u16string_view text, int width_px, bool wrap) {
+    std::vector<Line> lines;
+    Line current;
     auto flush = [&lines, &current] {
         lines.push_back(current);
-        current.clear();
+        current = Line{};
     };
     std::size_t i = 0;
     while (i < text.size()) {
@@ -23,6 +46,7 @@ std::vector<std::u16string> lines_of(HDC dc, std::u16string_view text, int width
         if (c == u'\r' || c == u'\n') {
             flush();
             i += (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+            current.start = i;
             continue;
         }
         // The next word, with the spaces before it.
@@ -34,21 +58,53 @@ std::vector<std::u16string> lines_of(HDC dc, std::u16string_view text, int width
             ++end;
         }
         const std::u16string_view word = text.substr(i, end - i);
-        if (wrap && !current.empty() &&
-            text_extent(dc, current + std::u16string(word)).cx > width_px) {
+        if (wrap && !current.text.empty() &&
+            text_extent(dc, current.text + std::u16string(word)).cx > width_px) {
             flush();
             const auto first = word.find_first_not_of(u' ');
-            current.assign(first == std::u16string_view::npos ? std::u16string_view{}
-                                                              : word.substr(first));
+            const std::size_t skip = first == std::u16string_view::npos ? word.size() : first;
+            current.start = i + skip;
+            current.text.assign(word.substr(skip));
         } else {
-            current.append(word);
+            if (current.text.empty()) {
+                current.start = i;
+            }
+            current.text.append(word);
         }
         i = end;
+        while (wrap && current.text.size() > 1 && text_extent(dc, current.text).cx > width_px) {
+            const std::size_t n = fitting_chars(dc, current.text, width_px);
+            lines.push_back(Line{current.text.substr(0, n), current.start});
+            current.text.erase(0, n);
+            current.start += n;
+        }
     }
-    if (!current.empty() || lines.empty()) {
+    if (!current.text.empty() || lines.empty()) {
         flush();
     }
     return lines;
+}
+
+// The text as shown and the index (in it) of the letter that "&" marks, if any.
+struct Prefixed {
+    std::u16string shown;
+    std::optional<std::size_t> marked;
+};
+
+Prefixed split_prefix(std::u16string_view text) {
+    Prefixed out;
+    out.shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            out.shown.push_back(text[i]);
+        } else if (i + 1 < text.size()) {
+            if (text[i + 1] != u'&' && !out.marked) {
+                out.marked = out.shown.size();
+            }
+            out.shown.push_back(text[++i]);  // "&&" shows one '&', "&x" shows x
+        }
+    }
+    return out;
 }
 
 class SolidBrush {
@@ -74,16 +130,16 @@ std::u16string window_text(HWND hwnd) {
 }
 
 std::u16string without_prefix(std::u16string_view text) {
-    std::u16string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'&') {
-            shown.push_back(text[i]);
-        } else if (i + 1 < text.size()) {
-            shown.push_back(text[++i]);  // "&&" shows one '&', "&x" shows x
-        }
+    return split_prefix(text).shown;
+}
+
+char16_t mnemonic_of(std::u16string_view text) {
+    const Prefixed prefixed = split_prefix(text);
+    if (!prefixed.marked) {
+        return 0;
     }
-    return shown;
+    const char16_t c = prefixed.shown[*prefixed.marked];
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
 }
 
 ControlColours parent_colours(HWND control, HDC dc, UINT ctlcolor_message) {
@@ -105,8 +161,12 @@ ControlColours parent_colours(HWND control, HDC dc, UINT ctlcolor_message) {
 
 int draw_text(HDC dc, const RECT& rect, std::u16string_view text, const TextLayout& layout,
               COLORREF colour) {
+    const Prefixed prefixed =
+        layout.prefix ? split_prefix(text) : Prefixed{std::u16string(text), std::nullopt};
     const int width = rect.right - rect.left;
-    const std::vector<std::u16string> lines = lines_of(dc, text, width, layout.wrap);
+    const std::vector<Line> lines = lines_of(dc, prefixed.shown, width, layout.wrap);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
     const int line_height = line_height_px(dc);
     const int total = line_height * static_cast<int>(lines.size());
     int y = rect.top;
@@ -115,16 +175,29 @@ int draw_text(HDC dc, const RECT& rect, std::u16string_view text, const TextLayo
     }
     SetTextColor(dc, colour);
     const int old_mode = SetBkMode(dc, TRANSPARENT);
-    for (const std::u16string& line : lines) {
-        const int line_width = text_extent(dc, line).cx;
+    for (const Line& line : lines) {
+        const int line_width = text_extent(dc, line.text).cx;
         int x = rect.left;
         if (layout.align == HAlign::centre) {
             x = rect.left + (width - line_width) / 2;
         } else if (layout.align == HAlign::right) {
             x = rect.right - line_width;
         }
-        ExtTextOut(dc, x, y, ETO_CLIPPED, &rect, line.c_str(), static_cast<UINT>(line.size()),
-                   nullptr);
+        ExtTextOut(dc, x, y, ETO_CLIPPED, &rect, line.text.c_str(),
+                   static_cast<UINT>(line.text.size()), nullptr);
+        if (prefixed.marked && *prefixed.marked >= line.start &&
+            *prefixed.marked < line.start + line.text.size()) {
+            const std::u16string_view shown = line.text;
+            const std::size_t at = *prefixed.marked - line.start;
+            const int left = x + text_extent(dc, shown.substr(0, at)).cx;
+            const int right = left + text_extent(dc, shown.substr(at, 1)).cx;
+            const int under = std::min<int>(y + metrics.tmAscent + 1, rect.bottom - 1);
+            const RECT mark{std::max<int>(left, rect.left), under, std::min<int>(right, rect.right),
+                            under + 1};
+            if (mark.left < mark.right) {
+                fill_rect(dc, mark, colour);
+            }
+        }
         y += line_height;
     }
     SetBkMode(dc, old_mode);

@@ -58,11 +58,12 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const plat::controls::DialogT
 HWND CreateDialogParam(HINSTANCE instance, LPCTSTR template_name, HWND parent, DLGPROC proc,
                        LPARAM param);
 
-// A modal dialog: its owner (the top-level window of `owner`) is disabled while the dialog's
-// own message loop runs, which dispatches every window's messages (timers and paints of other
-// windows go on). Returns the value given to EndDialog; -1 when it could not be created, when
-// it was destroyed without EndDialog, or when WM_QUIT ended the loop (WM_QUIT is then posted
-// again for the outer loop). Closing the dialog (WM_CLOSE) posts IDCANCEL to it.
+// A modal dialog: its owner (the top-level window of `owner`) and every window that owner owns
+// (its command bar among them) are disabled while the dialog's own message loop runs, which
+// dispatches every window's messages (timers and paints of other windows go on). Returns the value
+// given to EndDialog; -1 when it could not be created, when it was destroyed without EndDialog, or
+// when WM_QUIT ended the loop (WM_QUIT is then posted again for the outer loop). Closing the dialog
+// (WM_CLOSE) posts IDCANCEL to it.
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const plat::controls::DialogTemplate* dialog,
                                HWND owner, DLGPROC proc, LPARAM param);
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCTSTR template_name, HWND owner, DLGPROC proc,

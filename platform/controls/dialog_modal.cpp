@@ -23,10 +23,40 @@ bool run_modal_loop(const std::function<bool()>& ended,
     return true;
 }
 
-DisabledOwner::DisabledOwner(HWND owner) {
-    if (owner != nullptr && IsWindowEnabled(owner) != FALSE) {
-        owner_ = owner;
-        EnableWindow(owner_, FALSE);
+namespace {
+
+// Whether `window` is owned, directly or through other owned windows, by `owner` and not by
+// `spared` on the way.
+bool belongs_to(HWND window, HWND owner, HWND spared) {
+    for (HWND w = GetWindow(window, GW_OWNER); w != nullptr; w = GetWindow(w, GW_OWNER)) {
+        if (w == spared) {
+            return false;
+        }
+        if (w == owner) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+DisabledOwner::DisabledOwner(HWND owner, HWND modal) {
+    if (owner == nullptr || IsWindow(owner) == FALSE) {
+        return;
+    }
+    std::vector<HWND> windows{owner};
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr;
+         w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w != modal && belongs_to(w, owner, modal)) {
+            windows.push_back(w);
+        }
+    }
+    for (HWND w : windows) {
+        if (IsWindowEnabled(w) != FALSE) {
+            EnableWindow(w, FALSE);
+            disabled_.push_back(w);
+        }
     }
 }
 
@@ -35,12 +65,13 @@ DisabledOwner::~DisabledOwner() {
 }
 
 void DisabledOwner::release() {
-    if (owner_ != nullptr) {
-        if (IsWindow(owner_) != FALSE) {
-            EnableWindow(owner_, TRUE);
+    // The owned windows first, so that the owner, enabled last, finds them as they were.
+    for (auto it = disabled_.rbegin(); it != disabled_.rend(); ++it) {
+        if (IsWindow(*it) != FALSE) {
+            EnableWindow(*it, TRUE);
         }
-        owner_ = nullptr;
     }
+    disabled_.clear();
 }
 
 }  // namespace plat::controls
@@ -59,7 +90,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE /*instance*/, const plat::controls::Dia
     if (window == nullptr) {
         return -1;
     }
-    DisabledOwner disabled(owner_top);
+    DisabledOwner disabled(owner_top, window);
     const auto ended = [window] {
         const DialogState* state = dialog_state(window);
         return state == nullptr || state->ended;

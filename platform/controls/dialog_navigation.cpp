@@ -1,10 +1,11 @@
 // The keyboard in dialogs: TAB through the tab stops, the arrow keys within a group, Enter and
-// Escape as the dialog's buttons.
+// Escape as the dialog's buttons, and the letters that "&" marks in the controls' texts.
 #include <algorithm>
 
 #include "platform/controls/controls.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/private/control_classes.h"
+#include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/dialog_groups.h"
 #include "platform/controls/private/dialog_manager.h"
 #include "platform/window/user.h"
@@ -62,6 +63,58 @@ void click_by_id(HWND dialog, int id) {
     }
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
                 reinterpret_cast<LPARAM>(control));
+}
+
+// The control that the letter key `vk` names through its "&" mnemonic, or null. A label names
+// the control after it, as labels stand before what they describe.
+HWND control_of_mnemonic(HWND dialog, WPARAM vk) {
+    const std::vector<HWND> controls = children_of(dialog);
+    for (auto it = controls.begin(); it != controls.end(); ++it) {
+        HWND control = *it;
+        if (!usable(control) || mnemonic_of(window_text(control)) != static_cast<char16_t>(vk)) {
+            continue;
+        }
+        const LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+        if ((code & DLGC_STATIC) == 0) {
+            return control;
+        }
+        if (is_button_of_type(control, BS_GROUPBOX) || (style_of(control) & SS_NOPREFIX) == 0) {
+            const auto next = std::find_if(it + 1, controls.end(), takes_focus);
+            if (next != controls.end()) {
+                return *next;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool is_mnemonic_key(WPARAM vk) {
+    return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9');
+}
+
+// Alt+letter, or the letter alone where the focused control takes no text: a push button is
+// pressed, a check box or radio button gets the focus and is clicked, anything else gets the
+// focus. Alt+letter that names nothing is swallowed, so that it types nothing.
+bool handle_mnemonic(HWND dialog, WPARAM vk, LRESULT focus_code) {
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    if (!is_mnemonic_key(vk) || GetKeyState(VK_CONTROL) < 0 ||
+        (!alt && (focus_code & DLGC_WANTCHARS) != 0)) {
+        return false;
+    }
+    HWND control = control_of_mnemonic(dialog, vk);
+    if (control == nullptr) {
+        return alt;
+    }
+    const LRESULT code = SendMessage(control, WM_GETDLGCODE, 0, 0);
+    if ((code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+        SendMessage(control, BM_CLICK, 0, 0);
+        return true;
+    }
+    focus_control(dialog, control);
+    if ((code & DLGC_BUTTON) != 0) {
+        SendMessage(control, BM_CLICK, 0, 0);
+    }
+    return true;
 }
 
 int default_button_id(HWND dialog) {
@@ -122,7 +175,7 @@ bool handle_key(HWND dialog, const MSG& msg) {
             click_by_id(dialog, IDCANCEL);
             return true;
         default:
-            return false;
+            return handle_mnemonic(dialog, msg.wParam, code);
     }
 }
 

@@ -114,7 +114,8 @@ LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
             edits().erase(hwnd);
             return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_GETDLGCODE:
-            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+            // A read-only field takes no typing, so the dialog's letters stay mnemonics there.
+            return (read_only(hwnd) ? 0 : DLGC_WANTCHARS) | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETTEXT: {
             const LRESULT result = DefWindowProc(hwnd, message, wparam, lparam);
             InvalidateRect(hwnd, nullptr, FALSE);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/controls/menu.h"
+#include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/menu_layout.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/solid_fill.h"
@@ -38,13 +39,12 @@ void draw_check(HDC dc, const RECT& item, COLORREF colour) {
     DeleteObject(pen);
 }
 
+// The item's text, its mnemonic letter underlined.
 void draw_text(HDC dc, const RECT& item, const std::u16string& text, COLORREF colour) {
-    const std::u16string shown = display_text(text);
-    SetTextColor(dc, colour);
-    SetBkMode(dc, TRANSPARENT);
     const int y = item.top + (item.bottom - item.top - menu_text_height_px()) / 2;
-    ExtTextOut(dc, item.left + kCheckColumnPx, y, 0, nullptr, shown.c_str(),
-               static_cast<UINT>(shown.size()), nullptr);
+    const RECT area{item.left + kCheckColumnPx, y, item.right, y + menu_text_height_px()};
+    controls::draw_text(dc, area, text,
+                        controls::TextLayout{controls::HAlign::left, false, false, true}, colour);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/base/trace.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/menu_layout.h"
 #include "platform/controls/private/menu_model.h"
 #include "platform/controls/private/menu_tracking.h"
@@ -147,6 +148,22 @@ void register_class() {
     }
 }
 
+// A letter chooses the item whose text marks it with "&", as a tap on it would.
+void choose_by_mnemonic(Tracking& t, WPARAM vk) {
+    const Menu* menu = find(t.menu);
+    if (menu == nullptr || vk == 0 || vk > 0xFF) {
+        return;
+    }
+    for (std::size_t i = 0; i < menu->items.size(); ++i) {
+        const Item& item = menu->items[i];
+        if (!item.is_separator() && controls::mnemonic_of(item.text) == static_cast<char16_t>(vk)) {
+            set_highlight(t, static_cast<int>(i));
+            choose(t, static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 bool is_key_message(UINT message) {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR ||
            message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
@@ -170,6 +187,7 @@ void handle_key(Tracking& t, const MSG& msg) {
             t.outcome = Outcome::cancelled;
             break;
         default:
+            choose_by_mnemonic(t, msg.wParam);
             break;
     }
 }

@@ -161,28 +161,46 @@ int measure_text_height(std::u16string_view text, int width_px) {
     return height;
 }
 
-// Lays the box out: icon at the left, the text beside it, the buttons centred below.
-RECT lay_out(BoxSetup& setup, std::u16string_view text) {
+// Lays the box out `box_width` wide: icon at the left, the text beside it, the buttons centred
+// below. Returns the height the box needs.
+int lay_out_at(BoxSetup& setup, std::u16string_view text, int box_width) {
     const bool has_icon = icon_letter(setup.type) != nullptr;
     const int text_left = kMarginPx + (has_icon ? kIconSizePx + kMarginPx : 0);
-    const int text_width = kBoxWidthPx - text_left - kMarginPx;
+    const int text_width = box_width - text_left - kMarginPx;
     const int text_height = std::max(measure_text_height(text, text_width), kIconSizePx);
     setup.icon_px = RECT{kMarginPx, kMarginPx, kMarginPx + kIconSizePx, kMarginPx + kIconSizePx};
     setup.text_px = RECT{text_left, kMarginPx, text_left + text_width, kMarginPx + text_height};
+    return setup.text_px.bottom + kMarginPx + kButtonHeightPx + kMarginPx;
+}
+
+// Places the box centred on the screen. A text too long for the usual width makes the box as
+// wide as the screen, then as high; only beyond the whole screen is the text cut at the bottom,
+// and the buttons always stay on the screen.
+RECT lay_out(BoxSetup& setup, std::u16string_view text) {
+    const int screen_width = GetSystemMetrics(SM_CXSCREEN);
+    const int screen_height = GetSystemMetrics(SM_CYSCREEN);
+    int box_width = std::min(kBoxWidthPx, screen_width);
+    int height = lay_out_at(setup, text, box_width);
+    if (height > screen_height && box_width < screen_width) {
+        box_width = screen_width;
+        height = lay_out_at(setup, text, box_width);
+    }
+    if (height > screen_height) {
+        setup.text_px.bottom -= height - screen_height;
+        height = screen_height;
+    }
     const int count = static_cast<int>(setup.buttons.size());
     const int row_width = count * kButtonWidthPx + (count - 1) * kButtonGapPx;
-    int x = (kBoxWidthPx - row_width) / 2;
+    int x = (box_width - row_width) / 2;
     const int y = setup.text_px.bottom + kMarginPx;
+    setup.buttons_px.clear();
     for (int i = 0; i < count; ++i) {
         setup.buttons_px.push_back(RECT{x, y, x + kButtonWidthPx, y + kButtonHeightPx});
         x += kButtonWidthPx + kButtonGapPx;
     }
-    const int height = y + kButtonHeightPx + kMarginPx;
-    const int screen_width = GetSystemMetrics(SM_CXSCREEN);
-    const int screen_height = GetSystemMetrics(SM_CYSCREEN);
-    const int left = (screen_width - kBoxWidthPx) / 2;
+    const int left = (screen_width - box_width) / 2;
     const int top = std::max(0, (screen_height - height) / 2);
-    return RECT{left, top, left + kBoxWidthPx, top + height};
+    return RECT{left, top, left + box_width, top + height};
 }
 
 DialogTemplate box_template(const BoxSetup& setup, std::u16string_view text,
@@ -226,7 +244,7 @@ int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
     if (window == nullptr) {
         return 0;
     }
-    DisabledOwner disabled(owner_top);
+    DisabledOwner disabled(owner_top, window);
     const auto ended = [window] {
         const DialogState* state = dialog_state(window);
         return state == nullptr || state->ended;

@@ -33,7 +33,8 @@ inline constexpr UINT MB_APPLMODAL = 0x0000;
 inline constexpr UINT MB_SETFOREGROUND = 0x00010000;
 inline constexpr UINT MB_TOPMOST = 0x00040000;
 
-// Runs the box modally, with the top-level window of `owner` (if any) disabled meanwhile, and
-// returns the id of the button that closed it (IDOK, IDCANCEL, IDYES, ...); 0 when it could not
-// be shown. A null caption shows "Error".
+// Runs the box modally, with the top-level window of `owner` (if any) and the windows it owns
+// disabled meanwhile. The box wraps its text, inside words too, and grows up to the whole
+// screen so that all of it is seen. Returns the id of the button that closed it (IDOK,
+// IDCANCEL, IDYES, ...); 0 when it could not be shown. A null caption shows "Error".
 int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type);

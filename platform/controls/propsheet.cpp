@@ -158,7 +158,7 @@ void tap(HWND sheet, const Sheet& state, LPARAM lparam) {
 }
 
 // Enter and Escape anywhere in the sheet answer for the sheet, unless the control with the
-// focus takes every key.
+// focus takes every key, or it is a push button, which Enter presses (the page does that).
 bool sheet_key(HWND sheet, const MSG& msg) {
     if (msg.message != WM_KEYDOWN || (msg.wParam != VK_RETURN && msg.wParam != VK_ESCAPE)) {
         return false;
@@ -170,6 +170,9 @@ bool sheet_key(HWND sheet, const MSG& msg) {
         const LRESULT code =
             SendMessage(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&msg));
         if ((code & DLGC_WANTALLKEYS) != 0) {
+            return false;
+        }
+        if (msg.wParam == VK_RETURN && (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
             return false;
         }
     }
@@ -274,7 +277,7 @@ INT_PTR PropertySheet(const PropertySheetHeader& header) {
         DestroyWindow(sheet);
         return -1;
     }
-    DisabledOwner disabled(owner_top);
+    DisabledOwner disabled(owner_top, sheet);
     const auto ended = [sheet] {
         const Sheet* state = sheets().find(sheet);
         return state == nullptr || state->ended;

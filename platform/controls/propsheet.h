@@ -34,7 +34,7 @@ struct PropertySheetPage {
 };
 
 struct PropertySheetHeader {
-    HWND owner = nullptr;  // its top-level window is disabled while the sheet runs
+    HWND owner = nullptr;  // its top-level window and what that owns are disabled meanwhile
     std::u16string caption;
     UINT start_page = 0;
     std::vector<PropertySheetPage> pages;

@@ -73,8 +73,8 @@ void paint(HWND hwnd, const Static& data) {
         layout.align = alignment(type);
         layout.wrap = type != SS_LEFTNOWORDWRAP;
         layout.centre_vertically = (style & SS_CENTERIMAGE) != 0;
-        draw_text(dc, client, (style & SS_NOPREFIX) != 0 ? text : without_prefix(text), layout,
-                  enabled ? colours.text : kDisabledInkColour);
+        layout.prefix = (style & SS_NOPREFIX) == 0;
+        draw_text(dc, client, text, layout, enabled ? colours.text : kDisabledInkColour);
     }
     EndPaint(hwnd, &ps);
 }

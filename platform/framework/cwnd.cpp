@@ -489,6 +489,11 @@ void CWnd::OnKillFocus(CWnd*) {
 void CWnd::OnShowWindow(BOOL, UINT) {
     Default();
 }
+// The handheld's framework recognises a tap-and-hold here, drawing the circle of dots, and
+// reports a hold to the parent, where nothing of this program answers it. This platform leaves
+// that out: dots that promise a menu which never comes would mislead, and the wait would hold up
+// the start of a windowed pan. Windows that want the hold ask for it themselves (the viewer in
+// full screen). The capture is left alone either way.
 void CWnd::OnLButtonDown(UINT, CPoint) {
     Default();
 }

@@ -174,5 +174,37 @@ TEST_F(DrawingTest, ReadOnlyEditShowsItsNumberAtTheRight) {
     EXPECT_GT(count_dark(right_half), 0);
 }
 
+TEST_F(DrawingTest, TheMarkedLetterIsUnderlined) {
+    // The same place and size for each label, so that only the underline differs.
+    const RECT place{20, 100, 100, 124};
+    HWND plain = create(WC_BUTTON, u"OK", BS_PUSHBUTTON, place, 1);
+    run();
+    const int plain_ink = count_dark(inside(window_rect(plain), 3));
+    DestroyWindow(plain);
+    HWND marked = create(WC_BUTTON, u"&OK", BS_PUSHBUTTON, place, 2);
+    run();
+    const int marked_ink = count_dark(inside(window_rect(marked), 3));
+    DestroyWindow(marked);
+    HWND doubled = create(WC_BUTTON, u"&&OK", BS_PUSHBUTTON, place, 3);
+    run();
+    const int ampersand_ink = count_dark(inside(window_rect(doubled), 3));
+    DestroyWindow(doubled);
+    EXPECT_GE(marked_ink - plain_ink, 5) << "a line under the O";
+    EXPECT_GT(ampersand_ink, plain_ink) << "\"&&\" shows an '&'";
+}
+
+TEST_F(DrawingTest, AWordWiderThanItsLineIsBrokenNotCut) {
+    // A path has no spaces; every part of it must show, on as many lines as it needs.
+    const RECT place{20, 60, 80, 200};
+    HWND text =
+        create(WC_STATIC, u"\\Pictures\\Holiday2026\\harbour-at-dusk.jpg", SS_LEFT, place, 1);
+    run();
+    const RECT r = window_rect(text);
+    const RECT first_line{r.left, r.top, r.right, r.top + 14};
+    const RECT further_lines{r.left, r.top + 30, r.right, r.bottom};
+    EXPECT_GT(count_dark(first_line), 0);
+    EXPECT_GT(count_dark(further_lines), 0) << "the rest of the word below";
+}
+
 }  // namespace
 }  // namespace controls_test

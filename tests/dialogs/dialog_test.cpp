@@ -270,5 +270,94 @@ TEST_F(DialogTest, ItemTextAndNumbers) {
     DestroyWindow(dialog);
 }
 
+// Letters that "&" marks: Alt+letter anywhere, the letter alone unless the focus takes text.
+TEST_F(DialogTest, MnemonicsPressOrFocusTheirControls) {
+    constexpr int kAutoBox = 10;
+    constexpr int kName = 11;
+    constexpr int kFirst = 12;
+    constexpr int kSecond = 13;
+    constexpr int kGo = 14;
+    constexpr int kAmp = 15;
+    constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+    plat::controls::DialogTemplate form;
+    form.style = WS_POPUP;
+    form.items = {
+        {kAutoBox, WC_BUTTON, u"&Auto", kChild | WS_TABSTOP | BS_AUTOCHECKBOX, 0, 4, 4, 60, 10},
+        {-1, WC_STATIC, u"&Name:", kChild | SS_LEFT, 0, 4, 18, 30, 10},
+        {kName, WC_EDIT, u"", kChild | WS_TABSTOP | WS_BORDER, 0, 40, 18, 60, 12},
+        {kFirst, WC_BUTTON, u"&First", kChild | WS_GROUP | BS_AUTORADIOBUTTON, 0, 4, 34, 60, 10},
+        {kSecond, WC_BUTTON, u"&Second", kChild | BS_AUTORADIOBUTTON, 0, 4, 46, 60, 10},
+        {kGo, WC_BUTTON, u"&Go", kChild | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON, 0, 4, 60, 40, 12},
+        {kAmp, WC_BUTTON, u"&&Press", kChild | WS_TABSTOP | BS_PUSHBUTTON, 0, 50, 60, 40, 12},
+    };
+    struct Case {
+        const char* name;
+        int focus;
+        UINT vk;
+        Modifiers mods;
+        int focus_after;
+        std::vector<int> commands;
+        std::u16string typed;  // the edit's text afterwards
+    };
+    const std::vector<Case> cases = {
+        {"a check box is focused and toggled",
+         kGo,
+         'A',
+         Modifiers::none,
+         kAutoBox,
+         {kAutoBox},
+         u""},
+        {"a radio button is focused and chosen",
+         kGo,
+         'S',
+         Modifiers::none,
+         kSecond,
+         {kSecond},
+         u""},
+        {"a push button is pressed", kAutoBox, 'G', Modifiers::none, kAutoBox, {kGo}, u""},
+        {"a label focuses what follows it", kAutoBox, 'N', Modifiers::none, kName, {}, u""},
+        {"the edit takes the letter alone", kName, 'G', Modifiers::none, kName, {kName}, u"g"},
+        {"Alt+letter from the edit", kName, 'G', Modifiers::alt, kName, {kGo}, u""},
+        {"Alt+letter of nothing is swallowed", kName, 'X', Modifiers::alt, kName, {}, u""},
+        {"Ctrl+letter is no mnemonic", kAutoBox, 'G', Modifiers::control, kAutoBox, {}, u""},
+        {"Alt+letter on a check box", kGo, 'A', Modifiers::alt, kAutoBox, {kAutoBox}, u""},
+        {"a doubled '&' marks nothing", kAutoBox, 'P', Modifiers::none, kAutoBox, {}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorded().commands.clear();
+        recorded().on_command = [](HWND, int) {};
+        HWND dialog = CreateDialogIndirectParam(nullptr, &form, nullptr, &recording_proc, 0);
+        ShowWindow(dialog, SW_SHOW);
+        host.run_until_idle();
+        SetFocus(GetDlgItem(dialog, c.focus));
+        key(dialog, c.vk, c.mods);
+        EXPECT_EQ(focused_id(), c.focus_after);
+        EXPECT_EQ(recorded().commands, c.commands);
+        TCHAR typed[8] = {};
+        GetDlgItemText(dialog, kName, typed, 8);
+        EXPECT_EQ(std::u16string(typed), c.typed);
+        if (c.vk == 'A') {
+            EXPECT_EQ(IsDlgButtonChecked(dialog, kAutoBox), 1u);
+        }
+        if (c.vk == 'S') {
+            EXPECT_EQ(IsDlgButtonChecked(dialog, kSecond), 1u);
+        }
+        DestroyWindow(dialog);
+    }
+}
+
+TEST_F(DialogTest, ADisabledControlIgnoresItsMnemonic) {
+    recorded().on_command = [](HWND, int) {};
+    HWND dialog = make_page();
+    EnableWindow(GetDlgItem(dialog, kPageOk), FALSE);
+    SetFocus(GetDlgItem(dialog, kFullScreen));
+    key(dialog, 'O');
+    EXPECT_TRUE(recorded().commands.empty());
+    key(dialog, 'C');
+    EXPECT_EQ(recorded().commands, std::vector<int>{kPageCancel});
+    DestroyWindow(dialog);
+}
+
 }  // namespace
 }  // namespace dialogs_test

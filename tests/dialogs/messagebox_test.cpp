@@ -1,10 +1,12 @@
 // The message box: which button each key or tap gives, its place on the screen, and its owner
 // disabled while it runs.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dialogs_fixture.h"
 #include "platform/controls/messagebox.h"
+#include "platform/gdi/gdi.h"
 
 namespace dialogs_test {
 namespace {
@@ -55,6 +57,72 @@ TEST_F(MessageBoxTest, KeysAndTapsGiveTheButtons) {
         EXPECT_EQ(IsWindowEnabled(owner), TRUE);
         EXPECT_EQ((box.left + box.right) / 2, 120) << "centred across the screen";
         host.run_until_idle();  // takes a WM_QUIT handed on by the box, if any
+        DestroyWindow(owner);
+    }
+}
+
+// Whatever its shape, the text is seen whole: a long word is broken inside, and the box grows
+// up to the whole screen, keeping its button on it.
+TEST_F(MessageBoxTest, TheWholeTextIsSeen) {
+    std::u16string many_lines;
+    for (int i = 0; i < 40; ++i) {
+        many_lines += u"line\n";
+    }
+    many_lines += u"last";
+    struct Case {
+        const char* name;
+        std::u16string text;
+        int min_lines;  // the text needs at least this many lines
+        bool whole_screen;
+    };
+    const std::vector<Case> cases = {
+        {"a short text", u"Done.", 1, false},
+        {"a path without spaces",
+         u"Cannot open \"\\Storage Card\\Pictures\\Holidays-2026-summer-by-the-sea\\"
+         u"harbour-at-dusk-from-the-lighthouse.jpg\": the file was not found.",
+         4, false},
+        {"many lines", many_lines, 41, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND owner = make_owner();
+        RECT box{};
+        RECT text{};
+        RECT button{};
+        int ink_in_last_line = 0;
+        host.add_step([&](plat::host::HeadlessHost& h) {
+            HWND window = GetActiveWindow();
+            GetWindowRect(window, &box);
+            GetWindowRect(GetDlgItem(window, 0xFFFF), &text);
+            GetWindowRect(GetDlgItem(window, IDOK), &button);
+            // The text's lowest line: the static's last 16 pixels, less what the whole text
+            // may leave empty below it.
+            HDC screen = GetDC(nullptr);
+            for (int y = std::max(text.top, text.bottom - 16); y < text.bottom; ++y) {
+                for (int x = text.left; x < text.right; ++x) {
+                    const COLORREF p = GetPixel(screen, x, y);
+                    ink_in_last_line += GetRValue(p) < 100 && GetGValue(p) < 100 ? 1 : 0;
+                }
+            }
+            ReleaseDC(nullptr, screen);
+            h.key(VK_RETURN);
+        });
+        EXPECT_EQ(MessageBox(owner, c.text.c_str(), u"Vistarelle", MB_OK | MB_ICONERROR), IDOK);
+        EXPECT_GE(box.left, 0);
+        EXPECT_GE(box.top, 0);
+        EXPECT_LE(box.right, 240);
+        EXPECT_LE(box.bottom, 320);
+        EXPECT_EQ(box.right - box.left == 240 && box.bottom - box.top == 320, c.whole_screen);
+        if (!c.whole_screen) {
+            EXPECT_GE(text.bottom - text.top, c.min_lines * 12) << "room for every line";
+        }
+        EXPECT_LE(text.right, box.right);
+        EXPECT_GE(button.top, text.bottom) << "the button below the text";
+        EXPECT_LE(button.bottom, box.bottom) << "and on the screen";
+        if (!c.whole_screen) {
+            EXPECT_GT(ink_in_last_line, 0) << "the text reaches its last line";
+        }
+        host.run_until_idle();
         DestroyWindow(owner);
     }
 }

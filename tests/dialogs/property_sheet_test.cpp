@@ -163,5 +163,70 @@ TEST_F(PropertySheetTest, TheSliderHandlerReceivesTheBoundSliderAndSnaps) {
     }
 }
 
+// Enter presses a focused push button; elsewhere it ends the sheet with 1 without the page's OK
+// (so nothing is taken in). Escape ends it with 2; the page's mnemonics press its buttons.
+TEST_F(PropertySheetTest, KeysOnEachFocusedControl) {
+    using plat::window::Modifiers;
+    struct Case {
+        int focus;
+        UINT vk;
+        Modifiers mods;
+        INT_PTR result;
+        bool values_taken;
+    };
+    const std::vector<Case> cases = {
+        {kPageOk, VK_RETURN, Modifiers::none, IDOK, true},
+        {kPageCancel, VK_RETURN, Modifiers::none, IDCANCEL, false},
+        {kPageOk, VK_SPACE, Modifiers::none, IDOK, true},
+        {kPageCancel, VK_SPACE, Modifiers::none, IDCANCEL, false},
+        {kFullScreen, VK_RETURN, Modifiers::none, IDOK, false},
+        {kSlider, VK_RETURN, Modifiers::none, IDOK, false},
+        {kEdit, VK_RETURN, Modifiers::none, IDOK, false},
+        {kForward, VK_RETURN, Modifiers::none, IDOK, false},
+        {kPageOk, VK_ESCAPE, Modifiers::none, IDCANCEL, false},
+        {kFitToScreen, VK_ESCAPE, Modifiers::none, IDCANCEL, false},
+        {kFullScreen, 'O', Modifiers::none, IDOK, true},
+        {kAuto, 'C', Modifiers::none, IDCANCEL, false},
+        {kEdit, 'O', Modifiers::none, IDOK, true},  // read-only: it takes no typing
+        {kSlider, 'O', Modifiers::alt, IDOK, true},
+        {kPageCancel, 'O', Modifiers::alt, IDOK, true},
+        {kBackward, 'C', Modifiers::alt, IDCANCEL, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "focus " << c.focus << ", key " << c.vk);
+        CPropertySheet sheet(u"Settings");
+        TestPage page;
+        page.m_nInterval = 2500;
+        sheet.AddPage(&page);
+        host.add_step([&](plat::host::HeadlessHost& h) {
+            CheckDlgButton(page.m_hWnd, kFullScreen, BST_CHECKED);  // what OK would take in
+            SetFocus(GetDlgItem(page.m_hWnd, c.focus));
+            h.key(c.vk, c.mods);
+        });
+        EXPECT_EQ(sheet.DoModal(), c.result);
+        EXPECT_EQ(page.m_bFullScreen, c.values_taken ? 1 : 0);
+        host.run_until_idle();
+    }
+}
+
+TEST_F(PropertySheetTest, ALetterThatNamesNothingLeavesTheSheetOpen) {
+    CPropertySheet sheet(u"Settings");
+    TestPage page;
+    sheet.AddPage(&page);
+    bool open_after = false;
+    host.add_step([&](plat::host::HeadlessHost& h) {
+        h.key('O', plat::window::Modifiers::control);
+        h.key('X');
+        h.key('X', plat::window::Modifiers::alt);
+    });
+    host.add_step([&](plat::host::HeadlessHost& h) {
+        open_after = sheet.m_hWnd != nullptr;
+        h.key(VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_TRUE(open_after);
+    EXPECT_EQ(page.m_bFullScreen, 0);
+}
+
 }  // namespace
 }  // namespace dialogs_test

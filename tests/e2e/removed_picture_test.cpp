@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/vistarelle_sim/script.h"
-#include "tools/vistarelle_sim/session.h"
 #include "app/viewer_app.h"
 #include "platform/framework/exception_report.h"
 #include "tests/e2e/sim_runner.h"
+#include "tools/vistarelle_sim/script.h"
+#include "tools/vistarelle_sim/session.h"
 
 namespace e2e {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <sstream>
 
-#include "tools/vistarelle_sim/script.h"
 #include "platform/window/messages.h"
+#include "tools/vistarelle_sim/script.h"
 
 namespace e2e {
 namespace {

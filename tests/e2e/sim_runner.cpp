@@ -1,5 +1,6 @@
 #include "tests/e2e/sim_runner.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -99,7 +100,7 @@ std::string ShowFolder::ReadProfile() const {
 }
 
 SimRun RunSim(const ShowFolder& show, const std::string& script,
-              const std::optional<std::filesystem::path>& profile) {
+              const std::optional<std::filesystem::path>& profile, int expected_exit) {
     const auto script_file = show.path() / "script.txt";
     const auto trace_file = show.path() / "trace.txt";
     const auto error_file = show.path() / "errors.txt";
@@ -125,6 +126,7 @@ SimRun RunSim(const ShowFolder& show, const std::string& script,
     run.dumps = Lines(out);
     run.trace = Lines(ReadAll(trace_file));
     run.errors = ReadAll(error_file);
+    EXPECT_EQ(run.exit_code, expected_exit) << "script:\n" << script << "errors:\n" << run.errors;
     return run;
 }
 

@@ -42,8 +42,10 @@ struct SimRun {
     std::string errors;
 };
 
+// Runs the script and checks that the simulator ended with `expected_exit` (a crash after the
+// last step fails the calling test).
 SimRun RunSim(const ShowFolder& show, const std::string& script,
-              const std::optional<std::filesystem::path>& profile);
+              const std::optional<std::filesystem::path>& profile, int expected_exit = 0);
 
 // The raw text of one key's value in a dump line ("[0,26,240,294]", "true", "\"menu\"").
 std::string Field(const std::string& json, const std::string& key);

@@ -351,7 +351,7 @@ TEST(Exit, CtrlQEndsTheProgram) {
 TEST(Script, UnknownStepIsRefusedWithItsLine) {
     ShowFolder show(TestName());
     show.Make(kThreeSlides);
-    const SimRun run = RunSim(show, "# a comment\n\ndump\njump 3\n", std::nullopt);
+    const SimRun run = RunSim(show, "# a comment\n\ndump\njump 3\n", std::nullopt, 2);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_TRUE(run.dumps.empty());
     EXPECT_NE(run.errors.find("line 4"), std::string::npos) << run.errors;

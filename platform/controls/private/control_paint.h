@@ -20,6 +20,9 @@ std::u16string window_text(HWND hwnd);
 
 // The text as shown: "&x" shows x, "&&" shows one '&'.
 std::u16string without_prefix(std::u16string_view text);
+// The letter that "&" marks in `text`, upper-cased (so it compares with a virtual key); 0 when
+// none is marked.
+char16_t mnemonic_of(std::u16string_view text);
 
 // What the parent asks a control to draw with (WM_CTLCOLOR* answered by the parent, by default
 // the window system's colours): the background brush and the text colour.
@@ -34,11 +37,12 @@ enum class HAlign { left, centre, right };
 struct TextLayout {
     HAlign align = HAlign::left;
     bool centre_vertically = false;
-    bool wrap = false;  // break between words that would pass the right edge
+    bool wrap = false;    // break between words that would pass the right edge
+    bool prefix = false;  // "&x" shows x underlined, "&&" one '&'
 };
 
 // Draws `text` inside `rect` (clipped to it) in `colour`, transparently; returns the height the
-// lines took.
+// lines took. Wrapping breaks between words, and inside a word too wide for a line of its own.
 int draw_text(HDC dc, const RECT& rect, std::u16string_view text, const TextLayout& layout,
               COLORREF colour);
 SIZE text_extent(HDC dc, std::u16string_view text);

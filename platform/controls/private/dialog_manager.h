@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "platform/base/wintypes.h"
 #include "platform/controls/dialog.h"
@@ -59,19 +60,23 @@ void remember_dialog_focus(HWND dialog);
 bool run_modal_loop(const std::function<bool()>& ended,
                     const std::function<bool(MSG&)>& pre_dispatch);
 
-// Disables a modal window's owner for as long as it lives, unless it was disabled already.
+// Makes a modal window modal: for as long as it lives, the owner and every top-level window
+// that belongs to the owner (the command bar, tool windows, other dialogs it owns) are disabled,
+// so that the stylus and keys reach only the modal window. Windows that were disabled already
+// are left alone, and exactly those it disabled are enabled again.
 class DisabledOwner {
 public:
-    explicit DisabledOwner(HWND owner);
+    // `modal` (and whatever it owns) is spared.
+    DisabledOwner(HWND owner, HWND modal);
     ~DisabledOwner();
     DisabledOwner(const DisabledOwner&) = delete;
     DisabledOwner& operator=(const DisabledOwner&) = delete;
-    // Enables the owner again now (before the modal window goes, so that it gets the
+    // Enables the windows again now (before the modal window goes, so that the owner gets the
     // activation back).
     void release();
 
 private:
-    HWND owner_ = nullptr;
+    std::vector<HWND> disabled_;  // the owner first
 };
 
 // The top-level window of `hwnd` (itself for a top-level window), or null.
