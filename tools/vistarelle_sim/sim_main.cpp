@@ -1,8 +1,10 @@
 // vistarelle-sim: the viewer on the headless host, driven by a script.
 //
-//     vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] [SCRIPT]
+//     vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] [--timings FILE]
+//                    [SCRIPT]
 //
-// The script comes from SCRIPT, or from standard input when it is absent or "-".
+// The script comes from SCRIPT, or from standard input when it is absent or "-". --timings
+// writes one line per step: its line number, the step, and its wall time in microseconds.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -14,7 +16,7 @@ namespace {
 
 int Usage() {
     std::cerr << "usage: vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] "
-                 "[SCRIPT]\n";
+                 "[--timings FILE] [SCRIPT]\n";
     return 2;
 }
 
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     vistarelle::sim::SessionOptions options;
     std::string script_path = "-";
     std::string trace_path;
+    std::string timings_path;
     bool script_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -47,6 +50,10 @@ int main(int argc, char** argv) {
             options.profile = text;
         } else if (arg == "--trace") {
             if (!value(trace_path)) {
+                return Usage();
+            }
+        } else if (arg == "--timings") {
+            if (!value(timings_path)) {
                 return Usage();
             }
         } else if (arg == "-h" || arg == "--help") {
@@ -85,6 +92,15 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.trace = &trace;
+    }
+    std::ofstream timings;
+    if (!timings_path.empty()) {
+        timings.open(timings_path);
+        if (!timings) {
+            std::cerr << "vistarelle-sim: cannot write " << timings_path << '\n';
+            return 2;
+        }
+        options.timings = &timings;
     }
     options.dump = &std::cout;
     options.errors = &std::cerr;
