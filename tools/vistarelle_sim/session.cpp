@@ -131,6 +131,7 @@ int RunSession(const Script& script, const SessionOptions& options) {
     }
 
     HeadlessHost host;
+    host.set_present_listener(options.on_present);
     Observer observer([&host] { return host.now_ms(); }, options.trace);
     bool failed = false;
     std::optional<StepTimer> timer;

@@ -33,6 +33,8 @@ struct SessionOptions {
     // Called just before each step runs, for embedders that change the world between steps
     // (a test removing a picture file while the program runs).
     std::function<void(const ScriptStep&)> before_step;
+    // Called at each frame the host presents.
+    std::function<void()> on_present;
 };
 
 // Runs the program through the script. 0 when every step ran; 2 when one could not be run.
