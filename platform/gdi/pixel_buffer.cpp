@@ -8,6 +8,8 @@
 // gave back), so it is taken and given under a lock.
 #include "platform/gdi/private/pixel_buffer.h"
 
+#include "platform/gdi/surface.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
@@ -51,6 +53,11 @@ std::uint8_t* allocate(std::size_t size_bytes, bool zeroed) {
 }
 
 }  // namespace
+
+void release_spare_pixel_memory() {
+    const std::lock_guard<std::mutex> hold(recycled_lock());
+    recycled().drop();
+}
 
 void PixelBuffer::Free::operator()(std::uint8_t* p) const {
     std::free(p);

@@ -341,6 +341,10 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     if (!ahead_may_fit) {
         return decode_relayed(info, {}, false);
     }
+    // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
+    // is not reused by a picture handed over, so it goes now, which keeps the peak at two
+    // bitmaps: the picture decoded ahead and the next one the worker will decode.
+    gdi::release_spare_pixel_memory();
 
     const TakenStream taken = take_stream(info, limit);
     if (taken.bad_callback) {
