@@ -23,6 +23,7 @@
 #include "platform/imgdec/image_decode_ahead.h"
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_entry.h"
+#include "platform/imgdec/private/stream_buffer.h"
 #include "platform/imgdec/private/stream_fingerprint.h"
 
 namespace plat::imgdec {
@@ -74,7 +75,7 @@ void poll() {
     }
 }
 
-// ---- The caller's record, relayed --------------------------------------------------------------
+// ---- The caller's record, relayed ----
 
 // The bytes already taken from the caller's callback come first, then the callback's own, unless
 // it has ended; every call polls, so that a long decode lets the program show it is busy.
@@ -119,43 +120,47 @@ HRESULT decode_relayed(DecompressImageInfo& info, std::span<const std::uint8_t> 
     return result;
 }
 
-// The caller's stream taken whole (or until it is longer than `limit`), kept so that it can
+// The caller's stream taken whole (or until it is longer than the limit), kept so that it can
 // still be decoded when it turns out not to be the picture decoded ahead.
 struct TakenStream {
-    std::vector<std::uint8_t> bytes;
+    explicit TakenStream(std::size_t capacity_bytes) : buffer(capacity_bytes) {}
+    StreamBuffer buffer;
     StreamHasher hasher;
     bool ended = false;         // the callback said 0
     bool bad_callback = false;  // it gave more than it was asked for
 };
 
-TakenStream take_stream(DecompressImageInfo& info, std::uint64_t limit) {
-    TakenStream taken;
-    const std::uint64_t cap = std::min<std::uint64_t>(limit, kMaxInputBytes);
-    if (limit < static_cast<std::uint64_t>(kMaxInputBytes)) {
-        taken.bytes.reserve(static_cast<std::size_t>(limit) + info.dwBufferMax);
-    }
-    while (taken.bytes.size() <= cap) {
+// Room for the stream when it may be the picture decoded ahead: up to one transfer buffer past
+// that picture's length, or past the most any picture may have when its length is not known.
+std::size_t stream_room(std::uint64_t limit, DWORD transfer_bytes) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(limit, kMaxInputBytes)) +
+           transfer_bytes;
+}
+
+void take_stream(DecompressImageInfo& info, TakenStream& taken) {
+    for (;;) {
         poll();
         const DWORD n =
             info.pfnGetData(reinterpret_cast<LPSTR>(info.pbBuffer), info.dwBufferMax, info.lParam);
         if (n > info.dwBufferMax) {
             taken.bad_callback = true;
-            break;
+            return;
         }
         if (n == 0) {
             taken.ended = true;
-            break;
+            return;
         }
         info.dwBufferCurrent = n;
         const std::span<const std::uint8_t> piece(info.pbBuffer, n);
-        taken.bytes.insert(taken.bytes.end(), piece.begin(), piece.end());
         taken.hasher.add(piece);
+        if (!taken.buffer.append(piece) ||
+            taken.buffer.bytes().size() + info.dwBufferMax > taken.buffer.capacity()) {
+            return;  // longer than the picture decoded ahead: the rest stays with the callback
+        }
     }
-    return taken;
 }
 
-// ---- The worker's side
-// ---------------------------------------------------------------------------
+// ---- The worker's side ----
 
 struct FileReader {
     std::FILE* file = nullptr;
@@ -344,9 +349,12 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
     // is not reused by a picture handed over, so it goes now, which keeps the peak at two
     // bitmaps: the picture decoded ahead and the next one the worker will decode.
+    TakenStream taken(stream_room(limit, info.dwBufferMax));
+    if (taken.buffer.capacity() == 0) {
+        return decode_relayed(info, {}, false);
+    }
     gdi::release_spare_pixel_memory();
-
-    const TakenStream taken = take_stream(info, limit);
+    take_stream(info, taken);
     if (taken.bad_callback) {
         return IMGDEC_E_BAD_CALLBACK;
     }
@@ -378,14 +386,14 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     if (handed) {
         return hand_over(info, std::move(handed), taken);
     }
-    return decode_relayed(info, taken.bytes, taken.ended);
+    return decode_relayed(info, taken.buffer.bytes(), taken.ended);
 }
 
 HRESULT AheadDecoder::hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap,
                                 const TakenStream& taken) {
     const HBITMAP handle = gdi::attach_bitmap(std::move(bitmap));
     if (handle == nullptr) {
-        return decode_relayed(info, taken.bytes, taken.ended);
+        return decode_relayed(info, taken.buffer.bytes(), taken.ended);
     }
     *info.phBM = handle;
     ++handed_over_;
