@@ -12,7 +12,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     libsdl2-dev
     libjpeg62-turbo-dev libspng-dev libpng-dev libgif-dev libwebp-dev libtiff-dev libheif-dev
-    libjxl-dev
+    libjxl-dev libdeflate-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -3,6 +3,7 @@
 
 #include "platform/framework/framewnd.h"
 #include "platform/framework/winapp.h"
+#include "platform/imgdec/image_decode_ahead.h"
 #include "platform/shell/shell.h"
 #include "res/resource.h"
 #include "settings/view_settings.h"
@@ -111,6 +112,15 @@ void CChildView::ApplySettings() {
 
 void CChildView::ShowSlide(int index) {
     ShowPicture(m_slides.PathAt(index));
+    DecodeLikelyNextSlide(index);
+}
+
+void CChildView::DecodeLikelyNextSlide(int index) {
+    const int next = LikelyNextSlideIndex(index, SlideCount(), m_nPlayMode);
+    if (m_bConfigAltered || next < 0) {
+        return;
+    }
+    DecompressImageAhead(m_slides.PathAt(next));
 }
 
 void CChildView::ShowPicture(const CString& path) {

@@ -33,6 +33,9 @@ public:
     // Decodes the slide at index (the caller has set m_nCurrent and repaints).
     void ShowSlide(int index);
     void ShowPicture(const CString& path);
+    // Names the slide most likely shown after `index` to the image decoder, which decodes it
+    // while the person looks at this one.
+    void DecodeLikelyNextSlide(int index);
     // Scrolls to (x, y) held within the scroll limits, on the overflowing axes only.
     void PanTo(int x, int y);
     void DrawWarningBitmap(CDC* pDC, RECT* pRect, UINT nBitmapId);

@@ -15,6 +15,13 @@ int PrevSlideIndex(int current, int count) {
     return current == 0 ? count - 1 : current - 1;
 }
 
+int LikelyNextSlideIndex(int current, int count, int nPlayMode) {
+    if (count <= 0) {
+        return -1;
+    }
+    return nPlayMode == 1 ? PrevSlideIndex(current, count) : NextSlideIndex(current, count);
+}
+
 bool SlideShowTimerRuns(int nFullScreen, int nAutoLoop) {
     return nFullScreen != 0 && nAutoLoop != 0;
 }

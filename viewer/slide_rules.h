@@ -15,6 +15,10 @@ int NextSlideIndex(int current, int count);
 // empty list).
 int PrevSlideIndex(int current, int count);
 
+// The slide the person will most likely see after `current`: the next one in the direction of
+// the show, backwards for play mode 1, else forwards. -1 for an empty list.
+int LikelyNextSlideIndex(int current, int count, int nPlayMode);
+
 // The slide-show timer runs exactly while full screen and auto loop are both on.
 bool SlideShowTimerRuns(int nFullScreen, int nAutoLoop);
 

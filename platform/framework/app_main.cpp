@@ -4,6 +4,7 @@
 #include "platform/framework/profile_hooks.h"
 #include "platform/framework/wait_indicator.h"
 #include "platform/framework/winapp.h"
+#include "platform/imgdec/decode_ahead.h"
 
 int AfxWinMain() {
     CWinApp* app = AfxGetApp();
@@ -13,6 +14,8 @@ int AfxWinMain() {
     app->InitAppNames();
     app->m_nCmdShow = SW_SHOW;
     plat::framework::set_wait_cursor_hook(plat::framework::show_wait_indicator);
+    // A long decode lets the wait indicator appear once the wait has become noticeable.
+    plat::imgdec::set_decode_poll_hook(plat::framework::poll_wait_indicator);
 
     int exit_code = 0;
     if (!app->InitInstance()) {
@@ -23,6 +26,9 @@ int AfxWinMain() {
     } else {
         exit_code = app->Run();
     }
+    // No picture is decoded ahead for a program that has ended.
+    plat::imgdec::stop_decoding_ahead();
+    plat::imgdec::set_decode_poll_hook({});
     plat::framework::set_wait_cursor_hook({});
     return exit_code;
 }

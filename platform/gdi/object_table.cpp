@@ -1,4 +1,6 @@
-// The table of live drawing objects, the screen's bitmap and the stock objects.
+// The table of live drawing objects, the screen's bitmap and the stock objects. The table is the
+// window thread's; a worker thread that makes bitmaps (a picture decoded ahead) does so under a
+// ThreadObjectScope, which gives that thread a table of its own.
 #include <cstdint>
 #include <map>
 #include <unordered_map>
@@ -17,7 +19,21 @@ struct Table {
     HBITMAP stock_bitmap = nullptr;
 };
 
+// Handles of a thread's own table start far from the shared table's, so that one is never
+// mistaken for the other.
+constexpr std::uintptr_t kThreadTableFirstHandle = std::uintptr_t{1} << 40;
+
+struct ThreadTable {
+    Table* table = nullptr;
+    std::size_t max_bitmap_bytes = 0;
+};
+
+thread_local ThreadTable t_thread_table;
+
 Table& table() {
+    if (t_thread_table.table != nullptr) {
+        return *t_thread_table.table;
+    }
     static Table instance;
     return instance;
 }
@@ -56,6 +72,26 @@ bool is_stock_index(int index) {
 }
 
 }  // namespace
+
+struct ThreadObjectScope::Objects {
+    Table table;
+};
+
+ThreadObjectScope::ThreadObjectScope(std::size_t max_bitmap_bytes)
+    : objects_(std::make_unique<Objects>()),
+      outer_table_(t_thread_table.table),
+      outer_max_bytes_(t_thread_table.max_bitmap_bytes) {
+    objects_->table.next_handle = kThreadTableFirstHandle;
+    t_thread_table = {&objects_->table, max_bitmap_bytes};
+}
+
+ThreadObjectScope::~ThreadObjectScope() {
+    t_thread_table = {static_cast<Table*>(outer_table_), outer_max_bytes_};
+}
+
+std::size_t thread_bitmap_byte_limit() {
+    return t_thread_table.table != nullptr ? t_thread_table.max_bitmap_bytes : SIZE_MAX;
+}
 
 void* add_object(ObjectBody body, bool stock) {
     Table& t = table();

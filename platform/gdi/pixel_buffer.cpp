@@ -3,11 +3,16 @@
 // decoded) comes preferably from the last large buffer given back: a viewer that replaces one
 // photo by the next then reuses the same pages instead of faulting in tens of megabytes of new
 // ones at every slide change. Only one such buffer is kept, and only until the next request
-// for large memory, so at most one bitmap's worth of memory waits unused.
+// for large memory, so at most one bitmap's worth of memory waits unused. The waiting buffer is
+// shared by every thread (a picture decoded ahead on a worker reuses the one the window thread
+// gave back), so it is taken and given under a lock.
 #include "platform/gdi/private/pixel_buffer.h"
+
+#include "platform/gdi/surface.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -33,6 +38,11 @@ Recycled& recycled() {
     return slot;
 }
 
+std::mutex& recycled_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
 std::uint8_t* allocate(std::size_t size_bytes, bool zeroed) {
     const std::size_t n = std::max<std::size_t>(size_bytes, 1);
     void* const memory = zeroed ? std::calloc(n, 1) : std::malloc(n);
@@ -43,6 +53,11 @@ std::uint8_t* allocate(std::size_t size_bytes, bool zeroed) {
 }
 
 }  // namespace
+
+void release_spare_pixel_memory() {
+    const std::lock_guard<std::mutex> hold(recycled_lock());
+    recycled().drop();
+}
 
 void PixelBuffer::Free::operator()(std::uint8_t* p) const {
     std::free(p);
@@ -66,6 +81,7 @@ PixelBuffer::~PixelBuffer() {
 
 void PixelBuffer::release() {
     if (bytes_ != nullptr && size_ >= kRecycleFromBytes) {
+        const std::lock_guard<std::mutex> hold(recycled_lock());
         Recycled& slot = recycled();
         slot.drop();
         slot.bytes = bytes_.release();
@@ -80,6 +96,7 @@ void PixelBuffer::assign(std::size_t size_bytes, std::uint8_t value) {
     if (size_bytes >= kRecycleFromBytes) {
         // Large zeroed memory is better fresh from the system than cleared by hand, and the
         // waiting buffer must not stay beside it.
+        const std::lock_guard<std::mutex> hold(recycled_lock());
         recycled().drop();
     }
     bytes_.reset(allocate(size_bytes, true));
@@ -91,8 +108,9 @@ void PixelBuffer::assign(std::size_t size_bytes, std::uint8_t value) {
 
 void PixelBuffer::assign_for_overwrite(std::size_t size_bytes) {
     release();
-    Recycled& slot = recycled();
     if (size_bytes >= kRecycleFromBytes) {
+        const std::lock_guard<std::mutex> hold(recycled_lock());
+        Recycled& slot = recycled();
         // Reuse the waiting buffer when it fits without wasting more than half of itself.
         if (slot.bytes != nullptr && slot.size >= size_bytes && slot.size / 2 <= size_bytes) {
             bytes_.reset(std::exchange(slot.bytes, nullptr));

@@ -1,5 +1,7 @@
 // Pixel access for the layers that fill bitmaps and present the screen.
+#include <memory>
 #include <new>
+#include <utility>
 
 #include "platform/gdi/private/clip.h"
 #include "platform/gdi/private/objects.h"
@@ -31,7 +33,7 @@ HBITMAP make_device_bitmap(int width_px, int height_px, int bits_per_pixel,
     // A bitmap the decoder is told to keep within 10000 x 10000 pixels needs at most 400 MB;
     // anything far beyond is refused rather than attempted.
     constexpr unsigned long long kMaxBytes = 1ull << 30;
-    if (bytes > kMaxBytes) {
+    if (bytes > kMaxBytes || bytes > thread_bitmap_byte_limit()) {
         return nullptr;
     }
     try {
@@ -63,6 +65,35 @@ PixelView bitmap_pixels(HBITMAP handle) {
         return {};
     }
     return bitmap->view();
+}
+
+LooseBitmap::LooseBitmap() = default;
+LooseBitmap::LooseBitmap(std::unique_ptr<Bitmap> bitmap) : bitmap_(std::move(bitmap)) {}
+LooseBitmap::LooseBitmap(LooseBitmap&&) noexcept = default;
+LooseBitmap& LooseBitmap::operator=(LooseBitmap&&) noexcept = default;
+LooseBitmap::~LooseBitmap() = default;
+
+std::unique_ptr<Bitmap> LooseBitmap::take() {
+    return std::move(bitmap_);
+}
+
+LooseBitmap detach_bitmap(HBITMAP handle) {
+    Object* object = find_object(handle);
+    Bitmap* bitmap = object == nullptr ? nullptr : std::get_if<Bitmap>(&object->body);
+    if (bitmap == nullptr || object->stock || bitmap->selected_into != nullptr) {
+        return {};
+    }
+    auto loose = std::make_unique<Bitmap>(std::move(*bitmap));
+    remove_object(handle);
+    return LooseBitmap(std::move(loose));
+}
+
+HBITMAP attach_bitmap(LooseBitmap bitmap) {
+    std::unique_ptr<Bitmap> body = bitmap.take();
+    if (body == nullptr) {
+        return nullptr;
+    }
+    return static_cast<HBITMAP>(add_object(std::move(*body)));
 }
 
 PixelView screen_pixels() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/base/wintypes.h"
@@ -49,6 +50,52 @@ void destroy_screen_dc(HDC dc);
 }  // namespace plat::gdi
 
 namespace plat::gdi {
+
+struct Bitmap;
+
+// While one lives, the drawing objects that this thread makes and asks about (a decoder's
+// device bitmap) live in a table of the scope's own instead of the window thread's, and device
+// bitmaps of more than max_bitmap_bytes are refused. What is left in it at the end is freed.
+// For a worker thread that decodes a picture the window thread will show.
+class ThreadObjectScope {
+public:
+    explicit ThreadObjectScope(std::size_t max_bitmap_bytes);
+    ~ThreadObjectScope();
+    ThreadObjectScope(const ThreadObjectScope&) = delete;
+    ThreadObjectScope& operator=(const ThreadObjectScope&) = delete;
+
+private:
+    struct Objects;
+    std::unique_ptr<Objects> objects_;
+    void* outer_table_;
+    std::size_t outer_max_bytes_;
+};
+
+// A bitmap's pixels and shape outside every object table: plain memory that may cross threads.
+class LooseBitmap {
+public:
+    LooseBitmap();
+    explicit LooseBitmap(std::unique_ptr<Bitmap> bitmap);
+    LooseBitmap(LooseBitmap&&) noexcept;
+    LooseBitmap& operator=(LooseBitmap&&) noexcept;
+    ~LooseBitmap();
+
+    explicit operator bool() const { return bitmap_ != nullptr; }
+    std::unique_ptr<Bitmap> take();
+
+private:
+    std::unique_ptr<Bitmap> bitmap_;
+};
+
+// Frees the pixel memory that a deleted large bitmap left for the next one to reuse, for a
+// caller that is about to need memory of its own for other things.
+void release_spare_pixel_memory();
+
+// Takes a device bitmap out of this thread's table (its handle ends); empty for a handle that
+// is not a bitmap or is drawn into.
+LooseBitmap detach_bitmap(HBITMAP bitmap);
+// A device bitmap of this thread's table that owns the loose pixels; null when there are none.
+HBITMAP attach_bitmap(LooseBitmap bitmap);
 
 // A screen context with no offset whose clip is the whole screen (for tests and tools; end it
 // with destroy_screen_dc).

@@ -51,6 +51,13 @@ void HeadlessHost::wait(std::optional<std::uint64_t> deadline_ms) {
     step(*this);
 }
 
+void HeadlessHost::present() {
+    ++present_count_;
+    if (present_listener_) {
+        present_listener_();
+    }
+}
+
 void HeadlessHost::end_of_input() {
     ++waits_after_end_;
     if (waits_after_end_ > kGiveUpAfterWaits) {

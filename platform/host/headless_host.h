@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/window/system.h"
 #include "platform/window/user.h"
@@ -28,7 +29,7 @@ public:
     // ---- The host port ----
     std::uint64_t now_ms() override { return now_ms_; }
     void wait(std::optional<std::uint64_t> deadline_ms) override;
-    void present() override { ++present_count_; }
+    void present() override;
     void main_window_text_changed(std::u16string_view text) override { title_ = text; }
 
     // ---- Direct driving, for unit tests ----
@@ -77,6 +78,11 @@ public:
     // Writes the screen as an 8-bit RGB PNG; false (with nothing written) on failure.
     bool write_png(const std::string& path) const;
     int present_count() const { return present_count_; }
+    // Told at each present, after it was counted (a test looking at the frames the person
+    // would see).
+    void set_present_listener(std::function<void()> listener) {
+        present_listener_ = std::move(listener);
+    }
     const std::u16string& main_window_text() const { return title_; }
     bool quit_received() const { return quit_received_; }
     int exit_code() const { return exit_code_; }
@@ -90,6 +96,7 @@ private:
     std::function<bool(MSG&)> pre_translate_;
     int waits_after_end_ = 0;
     int present_count_ = 0;
+    std::function<void()> present_listener_;
     std::u16string title_;
     bool quit_received_ = false;
     int exit_code_ = 0;

@@ -9,6 +9,7 @@
 #include "platform/imgdec/image_decompress.h"
 #include "platform/imgdec/image_format.h"
 #include "platform/imgdec/private/byte_source.h"
+#include "platform/imgdec/private/decode_entry.h"
 #include "platform/imgdec/private/format_decoders.h"
 
 namespace plat::imgdec {
@@ -55,10 +56,9 @@ HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
     return IMGDEC_E_UNKNOWN_FORMAT;
 }
 
-HRESULT decompress(DecompressImageInfo* info) {
-    if (!record_is_usable(info)) {
-        return IMGDEC_E_INVALIDARG;
-    }
+}  // namespace
+
+HRESULT decode_record(DecompressImageInfo* info) {
     ByteSource source(*info);
     HBITMAP bitmap = nullptr;
     HRESULT result = IMGDEC_E_CORRUPT;
@@ -81,6 +81,16 @@ HRESULT decompress(DecompressImageInfo* info) {
         info->pfnImageProgress(nullptr, TRUE, info->lParam);
     }
     return IMGDEC_S_OK;
+}
+
+namespace {
+
+HRESULT decompress(DecompressImageInfo* info) {
+    if (!record_is_usable(info)) {
+        return IMGDEC_E_INVALIDARG;
+    }
+    // The picture may have been decoded ahead; else it is decoded here from the record.
+    return decode_for_caller(*info);
 }
 
 }  // namespace

@@ -282,4 +282,8 @@ bool screen_dirty() {
     return state().dirty;
 }
 
+void mark_screen_dirty() {
+    mark_dirty();
+}
+
 }  // namespace plat::window

@@ -91,6 +91,9 @@ Host* installed_host();
 // window system does this itself before it waits).
 void present_now();
 bool screen_dirty();
+// Pixels of the screen were written past the drawing calls (an indicator taken away): they go
+// out with the next present, together with whatever is drawn before it.
+void mark_screen_dirty();
 
 // ---- The platform's own timers ---------------------------------------------------------------
 

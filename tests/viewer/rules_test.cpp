@@ -31,6 +31,22 @@ TEST(SlideStepping, WrapsOnlyOnExactEnds) {
     }
 }
 
+TEST(SlideStepping, TheLikelyNextSlideFollowsTheShowsDirection) {
+    const struct {
+        int current, count, play_mode, likely;
+    } cases[] = {
+        {0, 3, 0, 1},  {2, 3, 0, 0},   // forwards, wrapping at the end
+        {0, 3, 1, 2},  {2, 3, 1, 1},   // play mode 1: backwards
+        {1, 3, 2, 2},  {1, 3, -1, 2},  // a play mode that steps nowhere: Next is likelier
+        {0, 1, 0, 0},  {0, 1, 1, 0},   // one slide: itself
+        {0, 0, 0, -1},                 // none
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LikelyNextSlideIndex(c.current, c.count, c.play_mode), c.likely)
+            << c.current << " of " << c.count << ", play mode " << c.play_mode;
+    }
+}
+
 TEST(SlideShowTimer, RunsOnlyWithFullScreenAndAutoLoop) {
     struct Case {
         int fullScreen;

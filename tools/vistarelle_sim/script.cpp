@@ -40,6 +40,13 @@ std::optional<std::string> ParseStep(const std::vector<std::string>& words, Scri
         }
         return std::nullopt;
     }
+    if (name == "idle") {
+        step.kind = StepKind::idle;
+        if (args != 1 || !ParseNumber(words[1], step.ms) || step.ms < 0) {
+            return std::string("idle takes a number of milliseconds");
+        }
+        return std::nullopt;
+    }
     if (name == "down") {
         return point(StepKind::down);
     }
@@ -146,6 +153,9 @@ Script ParseScript(std::istream& in) {
         words[0] = Lower(words[0]);
         ScriptStep step;
         step.line = line;
+        for (const std::string& word : words) {
+            step.text += (step.text.empty() ? "" : " ") + word;
+        }
         if (auto problem = ParseStep(words, step)) {
             script.error = ScriptError{line, *problem};
             return script;

@@ -12,12 +12,13 @@
 
 namespace vistarelle::sim {
 
-enum class StepKind { wait, down, move, up, tap, key, command, shot, dump };
+enum class StepKind { wait, idle, down, move, up, tap, key, command, shot, dump };
 
 struct ScriptStep {
     StepKind kind = StepKind::wait;
     int line = 0;
-    long long ms = 0;      // wait
+    std::string text;      // the step as written, words joined by one space
+    long long ms = 0;      // wait, idle
     int x = 0, y = 0;      // down, move, up, tap (screen coordinates)
     UINT virtual_key = 0;  // key
     plat::window::Modifiers modifiers = plat::window::Modifiers::none;

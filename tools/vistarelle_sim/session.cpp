@@ -1,11 +1,12 @@
 #include "tools/vistarelle_sim/session.h"
 
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 #include "app/main_frame.h"
-#include "tools/vistarelle_sim/observer.h"
 #include "platform/base/module.h"
 #include "platform/framework/app_main.h"
 #include "platform/framework/winapp.h"
@@ -13,6 +14,7 @@
 #include "platform/store/file_profile_store.h"
 #include "platform/store/memory_profile_store.h"
 #include "platform/window/user.h"
+#include "tools/vistarelle_sim/observer.h"
 
 namespace vistarelle::sim {
 namespace {
@@ -25,6 +27,13 @@ void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
     switch (step.kind) {
         case StepKind::wait:
             host.add_advance_ms(static_cast<std::uint64_t>(step.ms));
+            break;
+        case StepKind::idle:
+            // Real time passes while the program waits; the virtual clock stands still, so
+            // no timer fires and only background work goes on.
+            host.add_step([ms = step.ms](HeadlessHost&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            });
             break;
         case StepKind::down:
             host.add_stylus(InputKind::stylus_down, step.x, step.y);
@@ -79,6 +88,32 @@ void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
     }
 }
 
+// Times each step on the wall clock: a step ends when the program next waits for a step.
+class StepTimer {
+public:
+    explicit StepTimer(std::ostream& out) : out_(out) {}
+
+    void Begin(const ScriptStep& step) {
+        End();
+        current_ = &step;
+        started_ = std::chrono::steady_clock::now();
+    }
+    void End() {
+        if (current_ == nullptr) {
+            return;
+        }
+        const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - started_);
+        out_ << current_->line << '\t' << current_->text << '\t' << took.count() << '\n';
+        current_ = nullptr;
+    }
+
+private:
+    std::ostream& out_;
+    const ScriptStep* current_ = nullptr;
+    std::chrono::steady_clock::time_point started_;
+};
+
 }  // namespace
 
 int RunSession(const Script& script, const SessionOptions& options) {
@@ -96,13 +131,24 @@ int RunSession(const Script& script, const SessionOptions& options) {
     }
 
     HeadlessHost host;
+    host.set_present_listener(options.on_present);
     Observer observer([&host] { return host.now_ms(); }, options.trace);
     bool failed = false;
+    std::optional<StepTimer> timer;
+    if (options.timings != nullptr) {
+        timer.emplace(*options.timings);
+    }
     for (const ScriptStep& step : script.steps) {
+        if (timer) {
+            host.add_step([&timer, &step](HeadlessHost&) { timer->Begin(step); });
+        }
         if (options.before_step) {
             host.add_step([&options, step](HeadlessHost&) { options.before_step(step); });
         }
         AddStep(host, observer, step, options, failed);
+    }
+    if (timer) {
+        host.add_step([&timer](HeadlessHost&) { timer->End(); });
     }
     try {
         AfxWinMain();
@@ -111,6 +157,10 @@ int RunSession(const Script& script, const SessionOptions& options) {
             *options.errors << "the program did not end: " << e.what() << '\n';
         }
         failed = true;
+    }
+    if (timer) {
+        timer->End();  // a step that ended the program
+        options.timings->flush();
     }
     app->SetProfileStore(nullptr);
     return failed ? 2 : 0;

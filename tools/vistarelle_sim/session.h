@@ -24,11 +24,17 @@ struct SessionOptions {
     std::ostream* trace = nullptr;
     // Where `dump` writes its lines.
     std::ostream* dump = nullptr;
+    // Where each step's wall time goes, one line per step: its line number, the step as
+    // written and the microseconds from its start until the program waited for the next step,
+    // separated by tabs. Null: steps are not timed.
+    std::ostream* timings = nullptr;
     // Where problems running a step are told.
     std::ostream* errors = nullptr;
     // Called just before each step runs, for embedders that change the world between steps
     // (a test removing a picture file while the program runs).
     std::function<void(const ScriptStep&)> before_step;
+    // Called at each frame the host presents.
+    std::function<void()> on_present;
 };
 
 // Runs the program through the script. 0 when every step ran; 2 when one could not be run.

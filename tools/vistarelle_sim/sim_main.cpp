@@ -1,8 +1,10 @@
 // vistarelle-sim: the viewer on the headless host, driven by a script.
 //
-//     vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] [SCRIPT]
+//     vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] [--timings FILE]
+//                    [SCRIPT]
 //
-// The script comes from SCRIPT, or from standard input when it is absent or "-".
+// The script comes from SCRIPT, or from standard input when it is absent or "-". --timings
+// writes one line per step: its line number, the step, and its wall time in microseconds.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -17,7 +19,8 @@ namespace {
 
 constexpr vistarelle::cli::ProgramText kProgram{
     "vistarelle-sim",
-    "usage: vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE] [SCRIPT]\n"
+    "usage: vistarelle-sim [--program-dir DIR] [--profile FILE] [--trace FILE]\n"
+    "                      [--timings FILE] [SCRIPT]\n"
     "       vistarelle-sim --help | --version\n",
     "\n"
     "Runs the viewer on the headless screen, on a virtual clock, driven by the steps of\n"
@@ -28,6 +31,8 @@ constexpr vistarelle::cli::ProgramText kProgram{
     "  --profile FILE     The settings store (created when missing; default: an empty\n"
     "                     store that is forgotten at exit).\n"
     "  --trace FILE       Records the platform calls the program makes.\n"
+    "  --timings FILE     Writes one line per step: its line number, the step, and the wall\n"
+    "                     time it took in microseconds.\n"
     "Exit status: 0 every step ran, 2 a wrong command line, a DIR that is not a readable\n"
     "folder, an unreadable script or a step that could not be run.\n"};
 
@@ -41,6 +46,7 @@ int main(int argc, char** argv) {
     vistarelle::sim::SessionOptions options;
     std::string script_path = "-";
     std::string trace_path;
+    std::string timings_path;
     bool script_given = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -65,6 +71,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--trace") {
             if (!value(trace_path)) {
                 return Usage("--trace needs a file");
+            }
+        } else if (arg == "--timings") {
+            if (!value(timings_path)) {
+                return Usage("--timings needs a file");
             }
         } else if (vistarelle::cli::is_help(arg)) {
             vistarelle::cli::print_help(std::cout, kProgram);
@@ -113,6 +123,15 @@ int main(int argc, char** argv) {
         vistarelle::cli::show_folder_for(options.program_dir, kProgram.name, std::cerr);
     if (!options.program_dir) {
         return vistarelle::cli::kExitUsage;
+    }
+    std::ofstream timings;
+    if (!timings_path.empty()) {
+        timings.open(timings_path);
+        if (!timings) {
+            std::cerr << "vistarelle-sim: cannot write " << timings_path << '\n';
+            return vistarelle::cli::kExitUsage;
+        }
+        options.timings = &timings;
     }
     options.dump = &std::cout;
     options.errors = &std::cerr;

@@ -78,6 +78,9 @@ struct Object {
     bool stock = false;
 };
 
+// The largest device bitmap this thread may make: a ThreadObjectScope's limit, else no limit.
+std::size_t thread_bitmap_byte_limit();
+
 // Adds an object and returns its new handle. Handles count up and are never reused, so a stale
 // handle stays invalid.
 void* add_object(ObjectBody body, bool stock = false);

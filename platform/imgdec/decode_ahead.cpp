@@ -1,0 +1,459 @@
+// Decoding the next picture ahead on a worker thread, and handing it over to the decode that
+// streams its bytes. The worker decodes into a table of drawing objects of its own and keeps the
+// result as plain memory; only the program's thread turns it into a device bitmap.
+#include "platform/imgdec/decode_ahead.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/base/device_path.h"
+#include "platform/gdi/surface.h"
+#include "platform/imgdec/image_decode_ahead.h"
+#include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/decode_entry.h"
+#include "platform/imgdec/private/stream_buffer.h"
+#include "platform/imgdec/private/stream_fingerprint.h"
+
+namespace plat::imgdec {
+namespace {
+
+// Keeps peak memory at two bitmaps: the one shown and the one waiting.
+constexpr std::size_t kMaxAheadBitmapBytes = std::size_t{128} << 20;
+// The worker reads its file in larger pieces than a caller's transfer buffer.
+constexpr std::size_t kAheadReadBytes = std::size_t{64} << 10;
+// How often the program's thread polls while it waits for a picture still being decoded.
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+// What a decode is asked for besides the bytes; a picture decoded ahead fits only a record
+// that asks for the same.
+struct OutputSettings {
+    int bit_depth = 0;
+    int scale = 0;
+    int max_width = 0;
+    int max_height = 0;
+    COLORREF transparent = 0;
+    friend bool operator==(const OutputSettings&, const OutputSettings&) = default;
+};
+
+OutputSettings settings_of(const DecompressImageInfo& info) {
+    return {info.iBitDepth, info.iScale, info.iMaxWidth, info.iMaxHeight,
+            info.crTransparentOverride};
+}
+
+struct Job {
+    std::filesystem::path path;
+    OutputSettings settings;
+    friend bool operator==(const Job&, const Job&) = default;
+};
+
+struct Finished {
+    Job job;
+    StreamFingerprint print;
+    gdi::LooseBitmap bitmap;
+};
+
+std::function<void()>& poll_hook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void poll() {
+    if (const auto& hook = poll_hook()) {
+        hook();
+    }
+}
+
+// ---- The caller's record, relayed ----
+
+// The bytes already taken from the caller's callback come first, then the callback's own, unless
+// it has ended; every call polls, so that a long decode lets the program show it is busy.
+struct Relay {
+    const DecompressImageInfo* caller = nullptr;
+    std::span<const std::uint8_t> replay;
+    bool caller_ended = false;
+};
+
+DWORD relay_get_data(LPSTR buffer, DWORD max, LPARAM param) {
+    auto* relay = reinterpret_cast<Relay*>(param);
+    poll();
+    if (!relay->replay.empty()) {
+        const std::size_t n = std::min<std::size_t>(max, relay->replay.size());
+        std::memcpy(buffer, relay->replay.data(), n);
+        relay->replay = relay->replay.subspan(n);
+        return static_cast<DWORD>(n);
+    }
+    if (relay->caller_ended) {
+        return 0;
+    }
+    return relay->caller->pfnGetData(buffer, max, relay->caller->lParam);
+}
+
+void relay_progress(ImageRender* render, BOOL complete, LPARAM param) {
+    const auto* relay = reinterpret_cast<const Relay*>(param);
+    poll();
+    if (relay->caller->pfnImageProgress != nullptr) {
+        relay->caller->pfnImageProgress(render, complete, relay->caller->lParam);
+    }
+}
+
+HRESULT decode_relayed(DecompressImageInfo& info, std::span<const std::uint8_t> replay,
+                       bool caller_ended) {
+    Relay relay{&info, replay, caller_ended};
+    DecompressImageInfo relayed = info;
+    relayed.lParam = reinterpret_cast<LPARAM>(&relay);
+    relayed.pfnGetData = relay_get_data;
+    relayed.pfnImageProgress = relay_progress;
+    const HRESULT result = decode_record(&relayed);
+    info.dwBufferCurrent = relayed.dwBufferCurrent;
+    return result;
+}
+
+// The caller's stream taken whole (or until it is longer than the limit), kept so that it can
+// still be decoded when it turns out not to be the picture decoded ahead.
+struct TakenStream {
+    explicit TakenStream(std::size_t capacity_bytes) : buffer(capacity_bytes) {}
+    StreamBuffer buffer;
+    StreamHasher hasher;
+    bool ended = false;         // the callback said 0
+    bool bad_callback = false;  // it gave more than it was asked for
+};
+
+// Room for the stream when it may be the picture decoded ahead: up to one transfer buffer past
+// that picture's length, or past the most any picture may have when its length is not known.
+std::size_t stream_room(std::uint64_t limit, DWORD transfer_bytes) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(limit, kMaxInputBytes)) +
+           transfer_bytes;
+}
+
+void take_stream(DecompressImageInfo& info, TakenStream& taken) {
+    for (;;) {
+        poll();
+        const DWORD n =
+            info.pfnGetData(reinterpret_cast<LPSTR>(info.pbBuffer), info.dwBufferMax, info.lParam);
+        if (n > info.dwBufferMax) {
+            taken.bad_callback = true;
+            return;
+        }
+        if (n == 0) {
+            taken.ended = true;
+            return;
+        }
+        info.dwBufferCurrent = n;
+        const std::span<const std::uint8_t> piece(info.pbBuffer, n);
+        taken.hasher.add(piece);
+        if (!taken.buffer.append(piece) ||
+            taken.buffer.bytes().size() + info.dwBufferMax > taken.buffer.capacity()) {
+            return;  // longer than the picture decoded ahead: the rest stays with the callback
+        }
+    }
+}
+
+// ---- The worker's side ----
+
+struct FileReader {
+    std::FILE* file = nullptr;
+    StreamHasher hasher;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+DWORD read_file(LPSTR buffer, DWORD max, LPARAM param) {
+    auto* reader = reinterpret_cast<FileReader*>(param);
+    if (reader->cancel->load(std::memory_order_relaxed)) {
+        return 0;  // the decoder sees the picture end and gives up
+    }
+    const std::size_t n = std::fread(buffer, 1, max, reader->file);
+    reader->hasher.add({reinterpret_cast<const std::uint8_t*>(buffer), n});
+    return static_cast<DWORD>(n);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+class AheadDecoder {
+public:
+    static AheadDecoder& instance() {
+        static AheadDecoder decoder;
+        return decoder;
+    }
+
+    ~AheadDecoder() { stop(); }
+
+    void name(std::filesystem::path path);
+    HRESULT decode(DecompressImageInfo& info);
+    void stop();
+    bool wait_until_idle(std::chrono::milliseconds timeout);
+    std::uint64_t handed_over() const { return handed_over_.load(); }
+
+private:
+    AheadDecoder() = default;
+
+    void run();
+    std::optional<Finished> decode_job(const Job& job);
+    HRESULT hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap, const TakenStream& taken);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread worker_;
+    std::optional<Job> queued_;
+    std::optional<Job> running_;
+    std::optional<std::uint64_t> running_length_;  // the running job's file length, once known
+    std::optional<Finished> finished_;
+    std::atomic<bool> cancel_{false};  // the running job is no longer wanted
+    bool stopping_ = false;
+    std::atomic<std::uint64_t> handed_over_{0};
+    std::optional<OutputSettings> last_settings_;  // the program's thread only
+};
+
+void AheadDecoder::name(std::filesystem::path path) {
+    if (!last_settings_) {
+        return;  // nothing decoded yet, so no settings to decode with
+    }
+    Job job{std::move(path), *last_settings_};
+    std::optional<Finished> dropped;
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if ((finished_ && finished_->job == job) || (running_ && *running_ == job && !cancel_.load())) {
+        queued_.reset();
+        return;
+    }
+    if (running_) {
+        cancel_ = true;
+    }
+    dropped = std::move(finished_);
+    finished_.reset();
+    queued_ = std::move(job);
+    if (!worker_.joinable()) {
+        worker_ = std::thread(&AheadDecoder::run, this);
+    }
+    changed_.notify_all();
+}
+
+void AheadDecoder::run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stopping_ || queued_.has_value(); });
+        if (stopping_) {
+            return;
+        }
+        const Job job = std::move(*queued_);
+        queued_.reset();
+        running_ = job;
+        running_length_.reset();
+        cancel_ = false;
+        lock.unlock();
+        std::optional<Finished> done = decode_job(job);
+        lock.lock();
+        if (done && !cancel_.load() && !stopping_) {
+            finished_ = std::move(done);
+        }
+        running_.reset();
+        running_length_.reset();
+        changed_.notify_all();
+        if (done) {
+            // A result nobody wants is freed outside the lock.
+            lock.unlock();
+            done.reset();
+            lock.lock();
+        }
+    }
+}
+
+std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(job.path.c_str(), "rb"));
+    std::error_code error;
+    const std::uintmax_t length = std::filesystem::file_size(job.path, error);
+    if (file == nullptr || error) {
+        return std::nullopt;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        running_length_ = length;
+    }
+    FileReader reader{file.get(), {}, &cancel_};
+    std::vector<BYTE> buffer(kAheadReadBytes);
+    HBITMAP bitmap = nullptr;
+    DecompressImageInfo info{};
+    info.dwSize = sizeof(DecompressImageInfo);
+    info.pbBuffer = buffer.data();
+    info.dwBufferMax = static_cast<DWORD>(buffer.size());
+    info.phBM = &bitmap;
+    info.iBitDepth = job.settings.bit_depth;
+    info.lParam = reinterpret_cast<LPARAM>(&reader);
+    info.iScale = job.settings.scale;
+    info.iMaxWidth = job.settings.max_width;
+    info.iMaxHeight = job.settings.max_height;
+    info.pfnGetData = read_file;
+    info.crTransparentOverride = job.settings.transparent;
+
+    const gdi::ThreadObjectScope own_objects(kMaxAheadBitmapBytes);
+    if (decode_record(&info) < 0 || cancel_.load()) {
+        return std::nullopt;
+    }
+    // The bytes the decoder did not need (anything after the picture's end) are part of the
+    // stream the hand-over compares.
+    for (std::size_t n = 0;
+         !cancel_.load() && (n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
+        reader.hasher.add({buffer.data(), n});
+    }
+    if (std::ferror(file.get()) != 0 || cancel_.load()) {
+        return std::nullopt;
+    }
+    gdi::LooseBitmap loose = gdi::detach_bitmap(bitmap);
+    if (!loose) {
+        return std::nullopt;
+    }
+    return Finished{job, reader.hasher.fingerprint(), std::move(loose)};
+}
+
+HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
+    const OutputSettings settings = settings_of(info);
+    last_settings_ = settings;
+    std::optional<Finished> dropped;
+    std::uint64_t limit = static_cast<std::uint64_t>(kMaxInputBytes);
+    bool ahead_may_fit = false;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        queued_.reset();  // this decode comes first; the program names the next one after it
+        const bool finished_fits = finished_ && finished_->job.settings == settings;
+        const bool running_fits = running_ && running_->settings == settings && !cancel_.load();
+        ahead_may_fit = finished_fits || running_fits;
+        if (!finished_fits) {
+            dropped = std::move(finished_);
+            finished_.reset();
+        }
+        if (!ahead_may_fit && running_) {
+            cancel_ = true;
+        }
+        if (finished_fits) {
+            limit = finished_->print.length;
+        } else if (running_length_) {
+            limit = *running_length_;
+        }
+    }
+    dropped.reset();
+    if (!ahead_may_fit) {
+        return decode_relayed(info, {}, false);
+    }
+    // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
+    // is not reused by a picture handed over, so it goes now, which keeps the peak at two
+    // bitmaps: the picture decoded ahead and the next one the worker will decode.
+    TakenStream taken(stream_room(limit, info.dwBufferMax));
+    if (taken.buffer.capacity() == 0) {
+        return decode_relayed(info, {}, false);
+    }
+    gdi::release_spare_pixel_memory();
+    take_stream(info, taken);
+    if (taken.bad_callback) {
+        return IMGDEC_E_BAD_CALLBACK;
+    }
+    const StreamFingerprint& print = taken.hasher.fingerprint();
+    gdi::LooseBitmap handed;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // A picture still being decoded ahead from a file of this length is most likely this
+        // one: waiting for it is quicker than starting over.
+        while (running_ && running_->settings == settings && !cancel_.load()) {
+            if (!taken.ended || (running_length_ && *running_length_ != print.length)) {
+                cancel_ = true;
+                break;
+            }
+            changed_.wait_for(lock, kPollInterval);
+            lock.unlock();
+            poll();
+            lock.lock();
+        }
+        if (finished_ && taken.ended && finished_->job.settings == settings &&
+            finished_->print == print) {
+            handed = std::move(finished_->bitmap);
+        } else {
+            dropped = std::move(finished_);
+        }
+        finished_.reset();
+    }
+    dropped.reset();
+    if (handed) {
+        return hand_over(info, std::move(handed), taken);
+    }
+    return decode_relayed(info, taken.buffer.bytes(), taken.ended);
+}
+
+HRESULT AheadDecoder::hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap,
+                                const TakenStream& taken) {
+    const HBITMAP handle = gdi::attach_bitmap(std::move(bitmap));
+    if (handle == nullptr) {
+        return decode_relayed(info, taken.buffer.bytes(), taken.ended);
+    }
+    *info.phBM = handle;
+    ++handed_over_;
+    if (info.pfnImageProgress != nullptr) {
+        info.pfnImageProgress(nullptr, TRUE, info.lParam);
+    }
+    return IMGDEC_S_OK;
+}
+
+bool AheadDecoder::wait_until_idle(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return changed_.wait_for(lock, timeout,
+                             [this] { return !queued_.has_value() && !running_.has_value(); });
+}
+
+void AheadDecoder::stop() {
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        stopping_ = true;
+        cancel_ = true;
+        queued_.reset();
+        changed_.notify_all();
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+    const std::lock_guard<std::mutex> hold(mutex_);
+    worker_ = std::thread();
+    finished_.reset();
+    stopping_ = false;
+    last_settings_.reset();
+}
+
+}  // namespace
+
+void set_decode_poll_hook(std::function<void()> hook) {
+    poll_hook() = std::move(hook);
+}
+
+void stop_decoding_ahead() {
+    AheadDecoder::instance().stop();
+}
+
+std::uint64_t pictures_handed_over() {
+    return AheadDecoder::instance().handed_over();
+}
+
+bool wait_until_ahead_idle(std::chrono::milliseconds timeout) {
+    return AheadDecoder::instance().wait_until_idle(timeout);
+}
+
+HRESULT decode_for_caller(DecompressImageInfo& info) {
+    return AheadDecoder::instance().decode(info);
+}
+
+}  // namespace plat::imgdec
+
+void DecompressImageAhead(LPCTSTR pszPath) {
+    if (pszPath == nullptr || *pszPath == 0) {
+        return;
+    }
+    plat::imgdec::AheadDecoder::instance().name(plat::host_path_from_device(pszPath));
+}

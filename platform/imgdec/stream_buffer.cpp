@@ -1,0 +1,36 @@
+#include "platform/imgdec/private/stream_buffer.h"
+
+#include <sys/mman.h>
+
+#include <cstring>
+
+namespace plat::imgdec {
+
+StreamBuffer::StreamBuffer(std::size_t capacity_bytes) {
+    if (capacity_bytes == 0) {
+        return;
+    }
+    void* const memory = ::mmap(nullptr, capacity_bytes, PROT_READ | PROT_WRITE,
+                                MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory != MAP_FAILED) {
+        data_ = static_cast<std::uint8_t*>(memory);
+        capacity_ = capacity_bytes;
+    }
+}
+
+StreamBuffer::~StreamBuffer() {
+    if (data_ != nullptr) {
+        ::munmap(data_, capacity_);
+    }
+}
+
+bool StreamBuffer::append(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() > capacity_ - size_) {
+        return false;
+    }
+    std::memcpy(data_ + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
+    return true;
+}
+
+}  // namespace plat::imgdec
