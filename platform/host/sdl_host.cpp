@@ -1,11 +1,15 @@
 #include "platform/host/sdl_host.h"
 
 #include <SDL.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -72,6 +76,21 @@ std::vector<Display> displays_named_by_environment() {
     return displays;
 }
 
+// Fails at once, before anything starts, when no window could be shown whatever the desktop
+// answers: no display is named, or the driver named shows nothing.
+void check_a_display_is_named() {
+    if (const std::string chosen = environment("SDL_VIDEODRIVER"); !chosen.empty()) {
+        if (shows_nothing(chosen)) {
+            throw WindowUnavailable("the video driver \"" + chosen +
+                                    "\" named by SDL_VIDEODRIVER shows nothing");
+        }
+        return;
+    }
+    if (displays_named_by_environment().empty()) {
+        throw WindowUnavailable("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+}
+
 // The video subsystem on a driver that shows a window. The person's own choice of driver
 // (SDL_VIDEODRIVER) is honoured unless it shows nothing; otherwise only the displays the
 // environment names are tried, so that a display without a server never ends on a driver
@@ -120,9 +139,10 @@ private:
     }
 };
 
-class SdlHost final : public plat::window::Host {
+// The window and its drawing surface, with the screen saver held off while it is open.
+class SdlWindow {
 public:
-    explicit SdlHost(const SdlOptions& options) : start_(std::chrono::steady_clock::now()) {
+    explicit SdlWindow(const SdlOptions& options) {
         const int scale = std::max(options.scale, 1);
         Uint32 flags = SDL_WINDOW_RESIZABLE;
         if (options.fullscreen) {
@@ -134,13 +154,55 @@ public:
             throw unavailable("cannot open a window");
         }
         SDL_SetWindowMinimumSize(window_.get(), kWidthPx, kHeightPx);
-        if (window_surface() == nullptr) {
+        if (surface() == nullptr) {
             throw unavailable("cannot draw into the window");
         }
         SDL_DisableScreenSaver();
     }
+    ~SdlWindow() { SDL_EnableScreenSaver(); }
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
 
-    ~SdlHost() override { SDL_EnableScreenSaver(); }
+    SDL_Window* get() const { return window_.get(); }
+    // The window's own pixels, kept by the desktop's drawing library; no renderer, so no GL
+    // and no rasteriser for a screen this small. Null when the window cannot give them.
+    SDL_Surface* surface() const { return SDL_GetWindowSurface(window_.get()); }
+
+private:
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+};
+
+// Everything the desktop gives the host; the window goes before the video subsystem.
+struct Desktop {
+    explicit Desktop(const SdlOptions& options) : window(options) {}
+    SdlVideo video;
+    SdlWindow window;
+};
+
+std::unique_ptr<Desktop> open_desktop(const SdlOptions& options) {
+    // The window's own pixels go to the desktop directly, never through a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return std::make_unique<Desktop>(options);
+}
+
+// The desktop's video start asks its server well over a hundred questions, one at a time; the
+// program's own start (reading the list, decoding the first picture at full size) needs no
+// window. So the window opens on a thread of its own while the program starts, and the host
+// takes it over at its first call that finds it open; only waiting for input waits for it.
+// Until then no SDL or X call is made here, so the two threads never share them; taking over
+// the finished thread's result orders everything it did before what follows.
+class SdlHost final : public plat::window::Host {
+public:
+    explicit SdlHost(const SdlOptions& options)
+        : start_(std::chrono::steady_clock::now()),
+          on_late_failure_(options.window_failed_late),
+          opening_(std::async(std::launch::async, [options] { return open_desktop(options); })) {}
+
+    ~SdlHost() override {
+        if (opening_.valid()) {
+            opening_.wait();
+        }
+    }
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
@@ -151,6 +213,9 @@ public:
     }
 
     void poll() override {
+        if (!window_open()) {
+            return;  // nothing can have arrived at a window that is not there yet
+        }
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) {
             handle(event);
@@ -158,6 +223,8 @@ public:
     }
 
     void wait(std::optional<std::uint64_t> deadline_ms) override {
+        // The program has nothing to do: the window is worth waiting for now.
+        take_over_window(true);
         SDL_Event event;
         int got = 0;
         if (deadline_ms) {
@@ -177,20 +244,62 @@ public:
         }
     }
 
-    void present() override { show(); }
+    void present() override {
+        if (!window_open()) {
+            present_pending_ = true;
+            return;
+        }
+        show();
+    }
 
     void main_window_text_changed(std::u16string_view text) override {
-        const std::string title = plat::to_utf8(text);
-        SDL_SetWindowTitle(window_.get(), title.empty() ? "Vistarelle" : title.c_str());
+        title_ = plat::to_utf8(text);
+        if (window_open()) {
+            apply_title();
+        }
     }
 
 private:
-    // The window's own pixels, kept by the desktop's drawing library; no renderer, so no GL
-    // and no rasteriser for a screen this small. Null when the window cannot give them.
-    SDL_Surface* window_surface() const { return SDL_GetWindowSurface(window_.get()); }
+    bool window_open() {
+        take_over_window(false);
+        return desktop_ != nullptr;
+    }
+
+    // Takes the window over once the thread has opened it (`wait`: however long that takes).
+    // When it could not be opened, the program has already started: the late-failure handler
+    // decides what happens (without one, WindowUnavailable leaves through the program).
+    void take_over_window(bool wait) {
+        if (desktop_ || !opening_.valid()) {
+            return;
+        }
+        if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            return;
+        }
+        try {
+            desktop_ = opening_.get();
+        } catch (const WindowUnavailable& e) {
+            if (on_late_failure_) {
+                on_late_failure_(e.what());
+            }
+            throw;
+        }
+        if (!title_.empty()) {
+            apply_title();
+        }
+        if (present_pending_) {
+            present_pending_ = false;
+            show();
+        }
+    }
+
+    SDL_Window* window() const { return desktop_->window.get(); }
+
+    void apply_title() {
+        SDL_SetWindowTitle(window(), title_.empty() ? "Vistarelle" : title_.c_str());
+    }
 
     void show() {
-        SDL_Surface* target = window_surface();
+        SDL_Surface* target = desktop_->window.surface();
         const plat::gdi::PixelView screen = plat::gdi::screen_pixels();
         if (target == nullptr || screen.data == nullptr) {
             return;
@@ -208,7 +317,7 @@ private:
         // Whole multiples only: the stretch picks the nearest pixel, so each stays a square.
         SDL_Rect where{placement_.left, placement_.top, placement_.width, placement_.height};
         SDL_BlitScaled(source.get(), nullptr, target, &where);
-        SDL_UpdateWindowSurface(window_.get());
+        SDL_UpdateWindowSurface(window());
     }
 
     void handle(const SDL_Event& event) {
@@ -276,9 +385,9 @@ private:
     void key(const SDL_KeyboardEvent& key) {
         if (key.keysym.sym == static_cast<SDL_Keycode>(kF11)) {
             if (key.type == SDL_KEYDOWN && key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_.get()) &
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool full = (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                                  SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             return;  // the program never sees F11
         }
@@ -292,7 +401,11 @@ private:
     }
 
     std::chrono::steady_clock::time_point start_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::function<void(const std::string&)> on_late_failure_;
+    std::future<std::unique_ptr<Desktop>> opening_;
+    std::unique_ptr<Desktop> desktop_;
+    std::string title_;
+    bool present_pending_ = false;
     ScreenPlacement placement_;
     bool stylus_down_ = false;
 };
@@ -318,6 +431,30 @@ public:
     LocalClock& operator=(const LocalClock&) = delete;
 };
 
+// The desktop's video start sets the process's locale for a moment (to open the input method)
+// while the program runs on the main thread; the main thread keeps the "C" locale of its own
+// that it had anyway, so its text handling never sees the change.
+class OwnCLocale {
+public:
+    OwnCLocale() : locale_(newlocale(LC_ALL_MASK, "C", nullptr)) {
+        if (locale_ != nullptr) {
+            previous_ = uselocale(locale_);
+        }
+    }
+    ~OwnCLocale() {
+        if (locale_ != nullptr) {
+            uselocale(previous_);
+            freelocale(locale_);
+        }
+    }
+    OwnCLocale(const OwnCLocale&) = delete;
+    OwnCLocale& operator=(const OwnCLocale&) = delete;
+
+private:
+    locale_t locale_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
+};
+
 class Installed {
 public:
     explicit Installed(plat::window::Host* host) { plat::window::install_host(host); }
@@ -340,9 +477,8 @@ void skip_what_the_window_never_uses() {
 
 int run_with_sdl(const std::function<int()>& program, const SdlOptions& options) {
     skip_what_the_window_never_uses();
-    // The window's own pixels go to the desktop directly, never through a GL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const SdlVideo video;
+    check_a_display_is_named();
+    const OwnCLocale locale;
     SdlHost host(options);
     const Installed installed(&host);
     const LocalClock clock;
