@@ -20,6 +20,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/host/private/screen_placement.h"
 #include "platform/host/private/sdl_keys.h"
+#include "platform/host/private/sdl_library.h"
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
 
@@ -34,7 +35,7 @@ constexpr int kHeightPx = plat::gdi::kScreenHeightPx;
 constexpr std::uint32_t kF11 = SDLK_F11;
 
 std::string sdl_error() {
-    const char* text = SDL_GetError();
+    const char* text = sdl().GetError();
     return text != nullptr && *text != '\0' ? text : "no reason given";
 }
 
@@ -43,10 +44,10 @@ WindowUnavailable unavailable(const std::string& what) {
 }
 
 struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Window* w) const { sdl().DestroyWindow(w); }
 };
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Surface* s) const { sdl().FreeSurface(s); }
 };
 
 std::string environment(const char* name) {
@@ -108,8 +109,8 @@ public:
         }
         std::string failures;
         for (const Display& display : displays) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            sdl().SetHint(SDL_HINT_VIDEODRIVER, display.driver);
+            if (sdl().InitSubSystem(SDL_INIT_VIDEO) == 0) {
                 return;
             }
             failures += (failures.empty() ? "cannot open " : "; nor ") + display.description +
@@ -117,7 +118,7 @@ public:
         }
         throw WindowUnavailable(failures);
     }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    ~SdlVideo() { sdl().QuitSubSystem(SDL_INIT_VIDEO); }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
@@ -127,13 +128,13 @@ private:
             throw WindowUnavailable("the video driver \"" + chosen +
                                     "\" named by SDL_VIDEODRIVER shows nothing");
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
             throw unavailable("cannot start the video driver \"" + chosen +
                               "\" named by SDL_VIDEODRIVER");
         }
-        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* driver = sdl().GetCurrentVideoDriver();
         if (driver == nullptr || shows_nothing(driver)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            sdl().QuitSubSystem(SDL_INIT_VIDEO);
             throw WindowUnavailable("the video driver SDL_VIDEODRIVER names shows nothing");
         }
     }
@@ -148,25 +149,26 @@ public:
         if (options.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
-        window_.reset(SDL_CreateWindow("Vistarelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kWidthPx * scale, kHeightPx * scale, flags));
+        window_.reset(sdl().CreateWindow("Vistarelle", SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, kWidthPx * scale,
+                                         kHeightPx * scale, flags));
         if (!window_) {
             throw unavailable("cannot open a window");
         }
-        SDL_SetWindowMinimumSize(window_.get(), kWidthPx, kHeightPx);
+        sdl().SetWindowMinimumSize(window_.get(), kWidthPx, kHeightPx);
         if (surface() == nullptr) {
             throw unavailable("cannot draw into the window");
         }
-        SDL_DisableScreenSaver();
+        sdl().DisableScreenSaver();
     }
-    ~SdlWindow() { SDL_EnableScreenSaver(); }
+    ~SdlWindow() { sdl().EnableScreenSaver(); }
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* get() const { return window_.get(); }
     // The window's own pixels, kept by the desktop's drawing library; no renderer, so no GL
     // and no rasteriser for a screen this small. Null when the window cannot give them.
-    SDL_Surface* surface() const { return SDL_GetWindowSurface(window_.get()); }
+    SDL_Surface* surface() const { return sdl().GetWindowSurface(window_.get()); }
 
 private:
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
@@ -180,8 +182,11 @@ struct Desktop {
 };
 
 std::unique_ptr<Desktop> open_desktop(const SdlOptions& options) {
+    if (const char* why = nullptr; !load_sdl_library(why)) {
+        throw WindowUnavailable(std::string("cannot load the window library (") + why + ")");
+    }
     // The window's own pixels go to the desktop directly, never through a GL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return std::make_unique<Desktop>(options);
 }
 
@@ -217,7 +222,7 @@ public:
             return;  // nothing can have arrived at a window that is not there yet
         }
         SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
+        while (sdl().PollEvent(&event) != 0) {
             handle(event);
         }
     }
@@ -234,9 +239,9 @@ public:
             }
             const auto timeout =
                 static_cast<int>(std::min<std::uint64_t>(*deadline_ms - now, 1u << 30));
-            got = SDL_WaitEventTimeout(&event, timeout);
+            got = sdl().WaitEventTimeout(&event, timeout);
         } else {
-            got = SDL_WaitEvent(&event);
+            got = sdl().WaitEvent(&event);
         }
         if (got != 0) {
             handle(event);
@@ -295,7 +300,7 @@ private:
     SDL_Window* window() const { return desktop_->window.get(); }
 
     void apply_title() {
-        SDL_SetWindowTitle(window(), title_.empty() ? "Vistarelle" : title_.c_str());
+        sdl().SetWindowTitle(window(), title_.empty() ? "Vistarelle" : title_.c_str());
     }
 
     void show() {
@@ -307,17 +312,17 @@ private:
         placement_ = place_screen(target->w, target->h);
         // Bytes B, G, R, 0: the desktop's XRGB8888.
         const std::unique_ptr<SDL_Surface, SurfaceDeleter> source(
-            SDL_CreateRGBSurfaceWithFormatFrom(screen.data, screen.width_px, screen.height_px, 32,
-                                               static_cast<int>(screen.stride_bytes),
-                                               SDL_PIXELFORMAT_XRGB8888));
+            sdl().CreateRGBSurfaceWithFormatFrom(screen.data, screen.width_px, screen.height_px, 32,
+                                                 static_cast<int>(screen.stride_bytes),
+                                                 SDL_PIXELFORMAT_XRGB8888));
         if (!source) {
             return;
         }
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+        sdl().FillRect(target, nullptr, sdl().MapRGB(target->format, 0, 0, 0));
         // Whole multiples only: the stretch picks the nearest pixel, so each stays a square.
         SDL_Rect where{placement_.left, placement_.top, placement_.width, placement_.height};
-        SDL_BlitScaled(source.get(), nullptr, target, &where);
-        SDL_UpdateWindowSurface(window());
+        sdl().UpperBlitScaled(source.get(), nullptr, target, &where);
+        sdl().UpdateWindowSurface(window());
     }
 
     void handle(const SDL_Event& event) {
@@ -385,9 +390,9 @@ private:
     void key(const SDL_KeyboardEvent& key) {
         if (key.keysym.sym == static_cast<SDL_Keycode>(kF11)) {
             if (key.type == SDL_KEYDOWN && key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                                  SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                const bool full = (sdl().GetWindowFlags(window()) &
+                                   SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+                sdl().SetWindowFullscreen(window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
             }
             return;  // the program never sees F11
         }
