@@ -18,7 +18,7 @@ bool load_sdl_library(const char*& why) {
     }
     // Kept open for the rest of the process: SDL's own threads and handlers may outlive the
     // host.
-    void* handle = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         why = dlerror();
         return false;
