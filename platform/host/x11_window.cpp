@@ -23,6 +23,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/host/private/desktop_window.h"
 #include "platform/host/private/screen_placement.h"
+#include "platform/host/private/screen_saver_inhibit.h"
 #include "platform/host/private/x11_keys.h"
 #include "platform/window/system.h"
 
@@ -142,6 +143,7 @@ public:
     }
 
     ~X11DesktopWindow() override {
+        inhibit_.reset();
         image_.reset();
         XScreenSaverSuspend(display_, False);
         XDestroyWindow(display_, window_);
@@ -258,6 +260,7 @@ private:
             throw WindowUnavailable("cannot draw into the window on the X display");
         }
         XFlush(display_);
+        inhibit_ = std::make_unique<ScreenSaverInhibit>();
     }
 
     // An image of the window's size, free to be drawn into.
@@ -402,6 +405,8 @@ private:
     bool shared_memory_ = false;
     bool put_outstanding_ = false;
     std::unique_ptr<WindowImage> image_;
+    // Asked for once the window is up; dropped before the display closes.
+    std::unique_ptr<ScreenSaverInhibit> inhibit_;
     StylusFromMouse stylus_;
     std::set<unsigned> held_;
 };
