@@ -158,7 +158,11 @@ public:
             return;
         }
         stylus_.place(place_screen(width_, height_));
-        draw(screen, *image_->get(), stylus_.placement());
+        XImage& image = *image_->get();
+        draw_placed_screen(reinterpret_cast<const std::uint32_t*>(screen.data),
+                           static_cast<int>(screen.stride_bytes), stylus_.placement(),
+                           reinterpret_cast<std::uint32_t*>(image.data), image.width, image.height,
+                           image.bytes_per_line);
         if (image_->shared()) {
             XShmPutImage(display_, window_, gc_, image_->get(), 0, 0, 0, 0,
                          static_cast<unsigned>(width_), static_cast<unsigned>(height_), False);
@@ -284,32 +288,6 @@ private:
             return false;
         }
         return true;
-    }
-
-    // Black, and the screen in its place: each of its pixels a square of scale × scale.
-    static void draw(const plat::gdi::PixelView& screen, XImage& image,
-                     const ScreenPlacement& place) {
-        for (int y = 0; y < image.height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(
-                image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line);
-            const int sy = (y - place.top) / std::max(place.scale, 1);
-            if (y < place.top || y >= place.top + place.height || sy >= screen.height_px) {
-                std::fill(row, row + image.width, 0u);
-                continue;
-            }
-            const auto* source = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const std::uint8_t*>(screen.data) +
-                static_cast<std::ptrdiff_t>(sy) * static_cast<std::ptrdiff_t>(screen.stride_bytes));
-            std::fill(row, row + place.left, 0u);
-            std::uint32_t* out = row + place.left;
-            for (int sx = 0; sx < screen.width_px && out < row + image.width; ++sx) {
-                const std::uint32_t pixel = source[sx] & 0xffffffu;
-                for (int k = 0; k < place.scale; ++k) {
-                    *out++ = pixel;
-                }
-            }
-            std::fill(out, row + image.width, 0u);
-        }
     }
 
     void handle(XEvent& event) {
