@@ -47,13 +47,15 @@ void check_a_display_is_named() {
 }
 
 // An X display is spoken to directly; SDL serves the rest (Wayland, a driver the person names),
-// and an X display that cannot be opened when a Wayland one is named too.
+// an X display whose pixels it does not take as they are, and an X display that cannot be
+// opened when a Wayland one is named too.
 std::unique_ptr<DesktopWindow> open_window(const SdlOptions& options) {
     if (!environment("SDL_VIDEODRIVER").empty() || environment("DISPLAY").empty()) {
         return open_sdl_window(options);
     }
+    std::unique_ptr<DesktopWindow> window;
     try {
-        return open_x11_window(options);
+        window = open_x11_window(options);
     } catch (const WindowUnavailable& x11) {
         if (environment("WAYLAND_DISPLAY").empty()) {
             throw;
@@ -64,6 +66,7 @@ std::unique_ptr<DesktopWindow> open_window(const SdlOptions& options) {
             throw WindowUnavailable(std::string(x11.what()) + "; nor " + other.what());
         }
     }
+    return window ? std::move(window) : open_sdl_window(options);
 }
 
 // Opening a window means questions to the desktop's server, one at a time, while the

@@ -125,6 +125,9 @@ private:
     bool attached_ = false;
 };
 
+// The display's pixels are not the screen's layout: SDL converts them instead.
+struct NotServedDirectly {};
+
 class X11DesktopWindow final : public DesktopWindow {
 public:
     explicit X11DesktopWindow(const SdlOptions& options) {
@@ -207,7 +210,7 @@ private:
         // them as they are.
         if (visual->c_class != TrueColor || visual->red_mask != 0xff0000 ||
             visual->green_mask != 0xff00 || visual->blue_mask != 0xff || depth_ < 24) {
-            throw WindowUnavailable("the X display's colours are not 24-bit true colour");
+            throw NotServedDirectly{};
         }
         visual_ = visual;
         XSetErrorHandler(note_error);
@@ -392,7 +395,11 @@ private:
 }  // namespace
 
 std::unique_ptr<DesktopWindow> open_x11_window(const SdlOptions& options) {
-    return std::make_unique<X11DesktopWindow>(options);
+    try {
+        return std::make_unique<X11DesktopWindow>(options);
+    } catch (const NotServedDirectly&) {
+        return nullptr;
+    }
 }
 
 }  // namespace plat::host

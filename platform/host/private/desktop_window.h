@@ -28,7 +28,8 @@ public:
 };
 
 // The X server named by DISPLAY, spoken to directly: a handful of questions to open the window,
-// where SDL's start asks over a hundred. Throws WindowUnavailable.
+// where SDL's start asks over a hundred. Null when the display's pixels are not laid out as
+// the screen's (SDL converts them then); throws WindowUnavailable.
 std::unique_ptr<DesktopWindow> open_x11_window(const SdlOptions& options);
 // Any desktop SDL reaches (Wayland, or the driver SDL_VIDEODRIVER names). Throws
 // WindowUnavailable.
