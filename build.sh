@@ -10,7 +10,7 @@ action=${1:-run}
 
 packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev
-    libsdl2-dev
+    libsdl2-dev libx11-dev libxext-dev libxss-dev libdbus-1-dev libxdamage-dev
     libjpeg62-turbo-dev libspng-dev libpng-dev libgif-dev libwebp-dev libtiff-dev libheif-dev
     libjxl-dev libdeflate-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core

@@ -6,13 +6,15 @@
 #
 #     bench/window/window_start.sh [BUILD_DIR] [RUNS]
 #
-# Installs Xvfb, feh and ImageMagick (which makes the pictures) when they are missing. The
-# screen is read back every millisecond, which costs both programs alike; on a busy machine
-# the processor-time ratio is the steadier figure.
+# Installs Xvfb, feh and ImageMagick (which makes the pictures) when they are missing. The probe
+# learns of every change of the screen from the X server and reads the screen back only then,
+# the same way for both programs, so it takes neither the processor nor the X server from
+# them. The machine's load is printed with the figures: on a busy machine the wall-clock times
+# stretch, and the processor-time ratio is the steadier figure.
 set -euo pipefail
 
 build=${1:-build}
-runs=${2:-7}
+runs=${2:-11}
 bin=$(cd "$build/bin" && pwd)
 probe=$bin/window_start_probe
 for program in "$bin/vistarelle" "$bin/vistarelle-list" "$probe"; do
@@ -66,6 +68,7 @@ sleep 0.3
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 printf '%-22s %8s %8s %8s %8s %8s %8s %6s %6s %6s\n' picture "ours ms" "feh ms" \
     "ours cpu" "feh cpu" "ours KB" "feh KB" time cpu memory
 for size in 1600x1200 4000x3000; do
@@ -94,6 +97,7 @@ for size in 1600x1200 4000x3000; do
         "$feh_cpu" "$ours_kb" "$feh_kb" "$(ratio "$ours_ms" "$feh_ms")" \
         "$(ratio "$ours_cpu" "$feh_cpu")" "$(ratio "$ours_kb" "$feh_kb")"
 done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ratios ours / feh, medians of $runs interleaved runs; targets: time <= 0.60, memory <= 1.00"
 echo "(time: start to first picture on the screen; cpu: the processor time that took, steadier"
 echo "on a busy machine; memory: peak resident set)"

@@ -1,11 +1,15 @@
 // Starts a program under an X display and measures, from the moment it is started, when its
-// first picture is on the screen, and its peak resident memory. The screen is read back at short
-// intervals; the picture counts as shown from the first read-back that equals the screen once it
-// has settled (nothing changed for the settle time). Prints one line:
+// first picture is on the screen, and its peak resident memory. The X server reports every
+// change of the screen (the DAMAGE extension); at each report the screen is read back, and the
+// picture counts as shown from the first report whose read-back equals the screen once it has
+// settled (nothing changed for the settle time). Between reports the probe sleeps, so it takes
+// neither the processor nor the X server from the program it measures. Prints one line:
 //     first_picture_ms=N cpu_ms=N peak_rss_kb=N
 // Used by window_start.sh, the same way for the viewer and for the reference program.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,7 +21,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -81,6 +84,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_start_probe: cannot open the display\n");
         return 2;
     }
+    int damage_event = 0;
+    int damage_error = 0;
+    if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
+        std::fprintf(stderr, "window_start_probe: the X server has no DAMAGE extension\n");
+        return 2;
+    }
+    const Damage damage =
+        XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+    XSync(display, False);
     const std::uint64_t blank = screen_hash(display);
 
     const Clock::time_point start = Clock::now();
@@ -94,15 +106,32 @@ int main(int argc, char** argv) {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     };
     std::vector<Sample> samples{{0.0, blank}};
-    while (elapsed_ms() < limit_ms) {
-        const std::uint64_t hash = screen_hash(display);
+    for (;;) {
         const double now = elapsed_ms();
-        if (hash != samples.back().hash) {
-            samples.push_back({now, hash});
-        } else if (hash != blank && now - samples.back().ms >= settle_ms) {
+        const bool shown = samples.back().hash != blank;
+        if (now >= limit_ms || (shown && now - samples.back().ms >= settle_ms)) {
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const double until = shown ? samples.back().ms + settle_ms : limit_ms;
+        if (XPending(display) == 0) {
+            pollfd connection{ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, static_cast<int>(until - now) + 1);
+        }
+        bool damaged = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            damaged = damaged || event.type == damage_event + XDamageNotify;
+        }
+        if (damaged) {
+            const double reported = elapsed_ms();
+            // Cleared before the read-back: a change after it is reported anew.
+            XDamageSubtract(display, damage, None, None);
+            const std::uint64_t hash = screen_hash(display);
+            if (hash != samples.back().hash) {
+                samples.push_back({reported, hash});
+            }
+        }
     }
     kill(child, SIGTERM);
     int status = 0;

@@ -1,6 +1,7 @@
 #include "platform/host/private/screen_placement.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/gdi/surface.h"
 
@@ -30,6 +31,29 @@ ScreenPlacement place_screen(int window_width, int window_height) {
     placement.left = (window_width - placement.width) / 2;
     placement.top = (window_height - placement.height) / 2;
     return placement;
+}
+
+void draw_placed_screen(const std::uint32_t* screen, int screen_stride_bytes,
+                        const ScreenPlacement& placement, std::uint32_t* window, int width,
+                        int height, int stride_bytes) {
+    const int scale = std::max(placement.scale, 1);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(window) +
+                                                     static_cast<std::ptrdiff_t>(y) * stride_bytes);
+        std::fill(row, row + width, 0u);
+        if (y < placement.top || y >= placement.top + placement.height) {
+            continue;
+        }
+        const auto* source = reinterpret_cast<const std::uint32_t*>(
+            reinterpret_cast<const std::uint8_t*>(screen) +
+            static_cast<std::ptrdiff_t>((y - placement.top) / scale) * screen_stride_bytes);
+        // Only the columns inside the window.
+        const int first = std::max(0, placement.left);
+        const int end = std::min(width, placement.left + placement.width);
+        for (int x = first; x < end; ++x) {
+            row[x] = source[(x - placement.left) / scale] & 0x00ffffffu;
+        }
+    }
 }
 
 }  // namespace plat::host

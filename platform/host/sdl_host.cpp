@@ -1,49 +1,25 @@
 #include "platform/host/sdl_host.h"
 
-#include <SDL.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <future>
 #include <memory>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/base/cstring.h"
-#include "platform/gdi/surface.h"
-#include "platform/host/private/screen_placement.h"
-#include "platform/host/private/sdl_keys.h"
+#include "platform/host/private/desktop_window.h"
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
 
 namespace plat::host {
 namespace {
-
-using plat::window::InputEvent;
-using plat::window::InputKind;
-
-constexpr int kWidthPx = plat::gdi::kScreenWidthPx;
-constexpr int kHeightPx = plat::gdi::kScreenHeightPx;
-constexpr std::uint32_t kF11 = SDLK_F11;
-
-std::string sdl_error() {
-    const char* text = SDL_GetError();
-    return text != nullptr && *text != '\0' ? text : "no reason given";
-}
-
-WindowUnavailable unavailable(const std::string& what) {
-    return WindowUnavailable(what + " (" + sdl_error() + ")");
-}
-
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -55,94 +31,64 @@ bool shows_nothing(std::string_view driver) {
     return driver == "offscreen" || driver == "dummy";
 }
 
-// A desktop display the window could go to: the driver that reaches it and how to name it.
-struct Display {
-    const char* driver;
-    std::string description;
-};
-
-std::vector<Display> displays_named_by_environment() {
-    std::vector<Display> displays;
-    if (const std::string x11 = environment("DISPLAY"); !x11.empty()) {
-        displays.push_back({"x11", "the X display \"" + x11 + "\""});
-    }
-    if (const std::string wayland = environment("WAYLAND_DISPLAY"); !wayland.empty()) {
-        displays.push_back({"wayland", "the Wayland display \"" + wayland + "\""});
-    }
-    return displays;
-}
-
-// The video subsystem on a driver that shows a window. The person's own choice of driver
-// (SDL_VIDEODRIVER) is honoured unless it shows nothing; otherwise only the displays the
-// environment names are tried, so that a display without a server never ends on a driver
-// that draws off screen.
-class SdlVideo {
-public:
-    SdlVideo() {
-        if (const std::string chosen = environment("SDL_VIDEODRIVER"); !chosen.empty()) {
-            start_chosen(chosen);
-            return;
-        }
-        const std::vector<Display> displays = displays_named_by_environment();
-        if (displays.empty()) {
-            throw WindowUnavailable("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
-        }
-        std::string failures;
-        for (const Display& display : displays) {
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-                return;
-            }
-            failures += (failures.empty() ? "cannot open " : "; nor ") + display.description +
-                        " (" + sdl_error() + ")";
-        }
-        throw WindowUnavailable(failures);
-    }
-    ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-
-private:
-    static void start_chosen(const std::string& chosen) {
+// Fails at once, before anything starts, when no window could be shown whatever the desktop
+// answers: no display is named, or the driver named shows nothing.
+void check_a_display_is_named() {
+    if (const std::string chosen = environment("SDL_VIDEODRIVER"); !chosen.empty()) {
         if (shows_nothing(chosen)) {
             throw WindowUnavailable("the video driver \"" + chosen +
                                     "\" named by SDL_VIDEODRIVER shows nothing");
         }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            throw unavailable("cannot start the video driver \"" + chosen +
-                              "\" named by SDL_VIDEODRIVER");
+        return;
+    }
+    if (environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty()) {
+        throw WindowUnavailable("no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
+}
+
+// An X display is spoken to directly; SDL serves the rest (Wayland, a driver the person names),
+// an X display whose pixels it does not take as they are, and an X display that cannot be
+// opened when a Wayland one is named too.
+std::unique_ptr<DesktopWindow> open_window(const SdlOptions& options) {
+    if (!environment("SDL_VIDEODRIVER").empty() || environment("DISPLAY").empty()) {
+        return open_sdl_window(options);
+    }
+    std::unique_ptr<DesktopWindow> window;
+    try {
+        window = open_x11_window(options);
+    } catch (const WindowUnavailable& x11) {
+        if (environment("WAYLAND_DISPLAY").empty()) {
+            throw;
         }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver == nullptr || shows_nothing(driver)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            throw WindowUnavailable("the video driver SDL_VIDEODRIVER names shows nothing");
+        try {
+            return open_sdl_window(options);
+        } catch (const WindowUnavailable& other) {
+            throw WindowUnavailable(std::string(x11.what()) + "; nor " + other.what());
         }
     }
-};
+    return window ? std::move(window) : open_sdl_window(options);
+}
 
-class SdlHost final : public plat::window::Host {
+// Opening a window means questions to the desktop's server, one at a time, while the
+// program's own start (reading the list, decoding the first picture at full size) needs no
+// window. So the window opens on a thread of its own while the program starts, and the host
+// takes it over at its first call that finds it open; only waiting for input waits for it.
+// Until then the host makes no call to the desktop, so the two threads never share it; taking
+// over the finished thread's result orders everything it did before what follows.
+class WindowHost final : public plat::window::Host {
 public:
-    explicit SdlHost(const SdlOptions& options) : start_(std::chrono::steady_clock::now()) {
-        const int scale = std::max(options.scale, 1);
-        Uint32 flags = SDL_WINDOW_RESIZABLE;
-        if (options.fullscreen) {
-            flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        }
-        window_.reset(SDL_CreateWindow("Vistarelle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                       kWidthPx * scale, kHeightPx * scale, flags));
-        if (!window_) {
-            throw unavailable("cannot open a window");
-        }
-        SDL_SetWindowMinimumSize(window_.get(), kWidthPx, kHeightPx);
-        if (window_surface() == nullptr) {
-            throw unavailable("cannot draw into the window");
-        }
-        SDL_DisableScreenSaver();
-    }
+    explicit WindowHost(const SdlOptions& options)
+        : start_(std::chrono::steady_clock::now()),
+          on_late_failure_(options.window_failed_late),
+          opening_(std::async(std::launch::async, [options] { return open_window(options); })) {}
 
-    ~SdlHost() override { SDL_EnableScreenSaver(); }
-    SdlHost(const SdlHost&) = delete;
-    SdlHost& operator=(const SdlHost&) = delete;
+    ~WindowHost() override {
+        if (opening_.valid()) {
+            opening_.wait();
+        }
+    }
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
 
     std::uint64_t now_ms() override {
         const auto elapsed = std::chrono::steady_clock::now() - start_;
@@ -151,150 +97,81 @@ public:
     }
 
     void poll() override {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            handle(event);
+        // Nothing can have arrived at a window that is not there yet.
+        if (window_open()) {
+            window_->pump(0);
         }
     }
 
     void wait(std::optional<std::uint64_t> deadline_ms) override {
-        SDL_Event event;
-        int got = 0;
-        if (deadline_ms) {
-            const std::uint64_t now = now_ms();
-            if (*deadline_ms <= now) {
-                return;
-            }
-            const auto timeout =
-                static_cast<int>(std::min<std::uint64_t>(*deadline_ms - now, 1u << 30));
-            got = SDL_WaitEventTimeout(&event, timeout);
-        } else {
-            got = SDL_WaitEvent(&event);
+        // The program has nothing to do: the window is worth waiting for now.
+        take_over_window(true);
+        if (!deadline_ms) {
+            window_->pump(-1);
+            return;
         }
-        if (got != 0) {
-            handle(event);
-            poll();
+        const std::uint64_t now = now_ms();
+        if (*deadline_ms > now) {
+            window_->pump(static_cast<int>(std::min<std::uint64_t>(*deadline_ms - now, 1u << 30)));
         }
     }
 
-    void present() override { show(); }
+    void present() override {
+        if (window_open()) {
+            window_->show();
+        } else {
+            present_pending_ = true;
+        }
+    }
 
     void main_window_text_changed(std::u16string_view text) override {
-        const std::string title = plat::to_utf8(text);
-        SDL_SetWindowTitle(window_.get(), title.empty() ? "Vistarelle" : title.c_str());
+        title_ = plat::to_utf8(text);
+        if (window_open()) {
+            apply_title();
+        }
     }
 
 private:
-    // The window's own pixels, kept by the desktop's drawing library; no renderer, so no GL
-    // and no rasteriser for a screen this small. Null when the window cannot give them.
-    SDL_Surface* window_surface() const { return SDL_GetWindowSurface(window_.get()); }
+    bool window_open() {
+        take_over_window(false);
+        return window_ != nullptr;
+    }
 
-    void show() {
-        SDL_Surface* target = window_surface();
-        const plat::gdi::PixelView screen = plat::gdi::screen_pixels();
-        if (target == nullptr || screen.data == nullptr) {
+    // Takes the window over once the thread has opened it (`wait`: however long that takes).
+    // When it could not be opened, the program has already started: the late-failure handler
+    // decides what happens (without one, WindowUnavailable leaves through the program).
+    void take_over_window(bool wait) {
+        if (window_ || !opening_.valid()) {
             return;
         }
-        placement_ = place_screen(target->w, target->h);
-        // Bytes B, G, R, 0: the desktop's XRGB8888.
-        const std::unique_ptr<SDL_Surface, SurfaceDeleter> source(
-            SDL_CreateRGBSurfaceWithFormatFrom(screen.data, screen.width_px, screen.height_px, 32,
-                                               static_cast<int>(screen.stride_bytes),
-                                               SDL_PIXELFORMAT_XRGB8888));
-        if (!source) {
+        if (!wait && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             return;
         }
-        SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-        // Whole multiples only: the stretch picks the nearest pixel, so each stays a square.
-        SDL_Rect where{placement_.left, placement_.top, placement_.width, placement_.height};
-        SDL_BlitScaled(source.get(), nullptr, target, &where);
-        SDL_UpdateWindowSurface(window_.get());
-    }
-
-    void handle(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_QUIT:
-                plat::window::post_input(InputEvent{InputKind::close_request, {}, 0, {}, false});
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    show();
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                mouse_down(event.button);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT && stylus_down_) {
-                    stylus_down_ = false;
-                    post_window_point(InputKind::stylus_up, event.button.x, event.button.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (stylus_down_) {
-                    post_window_point(InputKind::stylus_move, event.motion.x, event.motion.y);
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                key(event.key);
-                break;
-            default:
-                break;
-        }
-    }
-
-    void mouse_down(const SDL_MouseButtonEvent& button) {
-        int x = 0;
-        int y = 0;
-        if (!placement_.to_screen(button.x, button.y, x, y)) {
-            return;  // the letterbox is not part of the handheld
-        }
-        if (button.button == SDL_BUTTON_LEFT) {
-            stylus_down_ = true;
-            post_stylus(InputKind::stylus_down, x, y);
-        } else if (button.button == SDL_BUTTON_RIGHT && !stylus_down_) {
-            post_stylus(InputKind::context_tap, x, y);
-        }
-    }
-
-    void post_window_point(InputKind kind, int x, int y) const {
-        int sx = 0;
-        int sy = 0;
-        placement_.to_screen(x, y, sx, sy);
-        post_stylus(kind, sx, sy);
-    }
-
-    static void post_stylus(InputKind kind, int x, int y) {
-        // A drag may leave the screen; the handheld's digitiser stops at its edges.
-        const int cx = std::clamp(x, 0, kWidthPx - 1);
-        const int cy = std::clamp(y, 0, kHeightPx - 1);
-        plat::window::post_input(InputEvent::stylus(kind, cx, cy));
-    }
-
-    void key(const SDL_KeyboardEvent& key) {
-        if (key.keysym.sym == static_cast<SDL_Keycode>(kF11)) {
-            if (key.type == SDL_KEYDOWN && key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_.get()) &
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        try {
+            window_ = opening_.get();
+        } catch (const WindowUnavailable& e) {
+            if (on_late_failure_) {
+                on_late_failure_(e.what());
             }
-            return;  // the program never sees F11
+            throw;
         }
-        const UINT vk = virtual_key_from_sdl(key.keysym.sym);
-        if (vk == 0) {
-            return;
+        if (!title_.empty()) {
+            apply_title();
         }
-        plat::window::post_input(
-            InputEvent::key(key.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up, vk,
-                            modifiers_from_sdl(key.keysym.mod), key.repeat != 0));
+        if (present_pending_) {
+            present_pending_ = false;
+            window_->show();
+        }
     }
+
+    void apply_title() { window_->set_title(title_.empty() ? "Vistarelle" : title_); }
 
     std::chrono::steady_clock::time_point start_;
-    std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    ScreenPlacement placement_;
-    bool stylus_down_ = false;
+    std::function<void(const std::string&)> on_late_failure_;
+    std::future<std::unique_ptr<DesktopWindow>> opening_;
+    std::unique_ptr<DesktopWindow> window_;
+    std::string title_;
+    bool present_pending_ = false;
 };
 
 // The desktop's local time of day, for the task bar's clock.
@@ -316,6 +193,30 @@ public:
     ~LocalClock() { plat::shell::set_local_time_source(nullptr); }
     LocalClock(const LocalClock&) = delete;
     LocalClock& operator=(const LocalClock&) = delete;
+};
+
+// The desktop's video start sets the process's locale for a moment (to open the input method)
+// while the program runs on the main thread; the main thread keeps the "C" locale of its own
+// that it had anyway, so its text handling never sees the change.
+class OwnCLocale {
+public:
+    OwnCLocale() : locale_(newlocale(LC_ALL_MASK, "C", nullptr)) {
+        if (locale_ != nullptr) {
+            previous_ = uselocale(locale_);
+        }
+    }
+    ~OwnCLocale() {
+        if (locale_ != nullptr) {
+            uselocale(previous_);
+            freelocale(locale_);
+        }
+    }
+    OwnCLocale(const OwnCLocale&) = delete;
+    OwnCLocale& operator=(const OwnCLocale&) = delete;
+
+private:
+    locale_t locale_;
+    locale_t previous_ = LC_GLOBAL_LOCALE;
 };
 
 class Installed {
@@ -340,10 +241,9 @@ void skip_what_the_window_never_uses() {
 
 int run_with_sdl(const std::function<int()>& program, const SdlOptions& options) {
     skip_what_the_window_never_uses();
-    // The window's own pixels go to the desktop directly, never through a GL texture.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    const SdlVideo video;
-    SdlHost host(options);
+    check_a_display_is_named();
+    const OwnCLocale locale;
+    WindowHost host(options);
     const Installed installed(&host);
     const LocalClock clock;
     return program();

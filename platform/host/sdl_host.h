@@ -5,17 +5,23 @@
 
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 namespace plat::host {
 
 struct SdlOptions {
     int scale = 2;  // pixels of the desktop per pixel of the handheld, at the start
     bool fullscreen = false;
+    // The window opens beside the program's start. When it cannot be opened after all, the
+    // program is already running: this is called (with the reason) from inside it, at its
+    // first call into the host that finds out, and is expected not to return (for instance it
+    // runs the program anew without a window). When it returns, or is empty,
+    // WindowUnavailable leaves through the program.
+    std::function<void(const std::string&)> window_failed_late;
 };
 
 // No window can be shown: no display can be opened, only drivers that show nothing are there,
-// or the desktop refuses the window. Thrown before the program starts; the message says what
-// failed.
+// or the desktop refuses the window. The message says what failed.
 class WindowUnavailable : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -23,8 +29,9 @@ public:
 
 // Opens the window, installs the host into the window system, runs `program` (which runs the
 // message loop) and closes the window again; returns what the program returned. Throws
-// WindowUnavailable when no window can be opened; once the program runs, what it throws passes
-// through.
+// WindowUnavailable before the program starts when no display is named or the driver named
+// shows nothing; a display that cannot be opened is found out while the program starts (see
+// `window_failed_late`). What the program throws passes through.
 int run_with_sdl(const std::function<int()>& program, const SdlOptions& options = {});
 
 }  // namespace plat::host

@@ -231,11 +231,17 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
         {"no-list", "cannot open the slide list " + (no_list / "Vistarelle.INI").string() +
                         "; \"vistarelle-list make " + no_list.string() + "\" writes one\n"},
     };
-    for (const Case& c : cases) {
-        const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {c.dir}, kNoDisplay);
-        EXPECT_EQ(run.exit_code, 0) << c.dir;  // the warning screen is the program's answer
-        EXPECT_EQ(run.err.find("vistarelle: " + c.reason), 0u) << c.dir << ": " << run.err;
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    // A display that cannot be opened is found out only once the viewer has started, which then
+    // starts anew without a window: the reason is still said once.
+    const std::vector<std::vector<std::string>> environments = {
+        kNoDisplay, {"DISPLAY=" + unused_display(), "-WAYLAND_DISPLAY"}};
+    for (const auto& env : environments) {
+        for (const Case& c : cases) {
+            const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {c.dir}, env);
+            EXPECT_EQ(run.exit_code, 0) << c.dir;  // the warning screen is the program's answer
+            EXPECT_EQ(run.err.find("vistarelle: " + c.reason), 0u) << c.dir << ": " << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
     }
     const ProgramRun failing = scratch.run(VISTARELLE_PROGRAM, {"grown"}, kNoDisplay);
     EXPECT_NE(failing.err.find("; \"vistarelle-list check " + (grown / "Vistarelle.INI").string() +

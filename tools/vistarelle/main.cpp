@@ -2,6 +2,11 @@
 // folder (where the slide list lies) is the folder named on the command line, else the
 // program's own folder when it holds a list, else the installed sample show. Without a window
 // it plays the show on the headless host for a while and leaves screenshots.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -74,13 +79,42 @@ std::variant<CommandLine, int> parse(int argc, char** argv) {
     return line;
 }
 
-int play(const fs::path& folder) {
+// Set (to the reason) in the environment of a run that follows a window that failed late.
+constexpr const char* kNoWindowVariable = "VISTARELLE_NO_WINDOW";
+
+// The window could not be opened after all, but the viewer has already started beside it:
+// the program starts anew and plays on the headless screen, as if no display had been named.
+// Starting anew leaves nothing half-done behind (the settings store is only ever replaced
+// whole, and the new run writes the same values).
+[[noreturn]] void restart_without_window(char** argv, const std::string& why) {
+    std::cout.flush();
+    std::cerr.flush();
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv(kNoWindowVariable, why.c_str(), 1);
+    ::execv("/proc/self/exe", argv);
+    std::cerr << "vistarelle: " << why << "; cannot start again without the window ("
+              << std::strerror(errno) << ")\n";
+    std::_Exit(kExitFailure);
+}
+
+int play(const fs::path& folder, char** argv) {
     plat::set_program_path_override(folder);
+    if (const char* why = std::getenv(kNoWindowVariable)) {
+        // The run before this one has said all about the list already.
+        const std::string reason = why;
+        ::unsetenv(kNoWindowVariable);
+        return vistarelle::launcher::play_headless(reason);
+    }
     if (const auto reason = vistarelle::launcher::first_reason_list_fails(folder)) {
         std::cerr << "vistarelle: " << *reason << '\n';
     }
+    plat::host::SdlOptions options;
+    options.window_failed_late = [argv](const std::string& why) {
+        restart_without_window(argv, why);
+    };
     try {
-        return plat::host::run_with_sdl([] { return AfxWinMain(); });
+        return plat::host::run_with_sdl([] { return AfxWinMain(); }, options);
     } catch (const plat::host::WindowUnavailable& e) {
         return vistarelle::launcher::play_headless(e.what());
     } catch (const std::exception& e) {
@@ -101,5 +135,5 @@ int main(int argc, char** argv) {
     if (!folder) {
         return vistarelle::cli::kExitUsage;
     }
-    return play(*folder);
+    return play(*folder, argv);
 }

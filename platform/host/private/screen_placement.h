@@ -3,6 +3,8 @@
 // falls on.
 #pragma once
 
+#include <cstdint>
+
 namespace plat::host {
 
 struct ScreenPlacement {
@@ -19,5 +21,12 @@ struct ScreenPlacement {
 
 // The largest whole scale at which the screen fits a window of this size (1 when none does).
 ScreenPlacement place_screen(int window_width, int window_height);
+
+// Draws a window's pixels (32 bits each, rows `stride_bytes` apart): black, and the screen's
+// pixels (32 bits each, the fourth byte cleared) where `placement` puts them, each a square of
+// scale × scale; whatever falls outside the window is left out.
+void draw_placed_screen(const std::uint32_t* screen, int screen_stride_bytes,
+                        const ScreenPlacement& placement, std::uint32_t* window, int width,
+                        int height, int stride_bytes);
 
 }  // namespace plat::host
