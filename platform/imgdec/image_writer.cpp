@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gdi/gdi.h"
+#include "platform/imgdec/private/decode_guard.h"
 
 namespace plat::imgdec {
 namespace {
@@ -167,13 +168,18 @@ ImageWriter::~ImageWriter() {
 
 void ImageWriter::count_stream_row() {
     ++stream_rows_;
+    if (decode_must_stop()) {
+        // Out of time, or the caller's callback threw: the picture can no longer complete.
+        stopped_ = true;
+    }
     if (stream_rows_ % kProgressRows == 0 && info_.pfnImageProgress != nullptr) {
-        info_.pfnImageProgress(nullptr, FALSE, info_.lParam);
+        // Rows may reach the writer from inside a codec's own call: see call_caller.
+        call_caller([this] { info_.pfnImageProgress(nullptr, FALSE, info_.lParam); });
     }
 }
 
 void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
-    if (bitmap_ == nullptr || complete()) {
+    if (!accepting()) {
         return;
     }
     if (reducer_ != nullptr) {
@@ -188,7 +194,7 @@ void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
 }
 
 std::uint8_t* ImageWriter::native_row() {
-    if (bitmap_ == nullptr || reducer_ != nullptr || complete()) {
+    if (!accepting() || reducer_ != nullptr) {
         return native_scratch_.data();
     }
     if (orientation_ == 1) {
@@ -197,8 +203,16 @@ std::uint8_t* ImageWriter::native_row() {
     return native_scratch_.data();
 }
 
+std::uint8_t* ImageWriter::native_row_in_place(int ahead) {
+    if (!accepting() || reducer_ != nullptr || orientation_ != 1 ||
+        placed_rows_ + ahead >= target_.height_px) {
+        return nullptr;
+    }
+    return view_.data + view_.stride_bytes * (placed_rows_ + ahead);
+}
+
 void ImageWriter::commit_native_row() {
-    if (bitmap_ == nullptr || reducer_ != nullptr || complete()) {
+    if (!accepting() || reducer_ != nullptr) {
         return;
     }
     if (orientation_ != 1) {
