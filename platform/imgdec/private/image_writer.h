@@ -51,6 +51,10 @@ public:
     // are (not turned); null otherwise. Lets a codec decode several rows in one call.
     std::uint8_t* native_row_in_place(int ahead);
 
+    // The distance between two rows of the bitmap, for a codec that fills the rows got from
+    // native_row_in_place itself.
+    std::ptrdiff_t stride_bytes() const { return view_.stride_bytes; }
+
     int rows_delivered() const { return stream_rows_; }
     bool complete() const { return stream_rows_ >= stream_.height_px && !stopped_; }
     // The decode must end now (see decode_must_stop); rows given later are ignored.
