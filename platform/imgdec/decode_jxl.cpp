@@ -32,10 +32,11 @@ struct DecoderDeleter {
 constexpr JxlPixelFormat kFormat{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
 // The piece gathered from the callback at least; more when the codec still holds much.
 constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
-// A picture is decoded in groups of 256 x 256 pixels (or fewer, larger ones); a still picture
-// takes a few tasks a group, each frame composed into it as many again. This many tasks per
-// group of the picture leave room for a picture of a few layers.
-constexpr std::uint64_t kTasksPerGroup = 48;
+// A picture is decoded in groups of 256 x 256 pixels. Measured: a lossless camera-like picture
+// takes about 210 tasks a group, a flat frame some 65 a group plus about 250 of its own, and
+// every frame composed into the shown one as many again. This budget holds a picture of a
+// few layers and stops a file of endless frames after a handful.
+constexpr std::uint64_t kTasksPerGroup = 320;
 constexpr std::uint64_t kTasksAtLeast = 4096;
 // Rows the codec may run ahead of the first unfinished one (its groups are at most 1024 high).
 constexpr std::size_t kMaxPendingRows = 2048;
