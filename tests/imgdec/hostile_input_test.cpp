@@ -9,6 +9,7 @@
 #include "platform/imgdec/image_limits.h"
 #include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
+#include "tests/imgdec/fixtures/hostile_files.h"
 
 namespace imgdec_test {
 namespace {
@@ -17,64 +18,6 @@ using namespace imgdec_fixtures;
 
 // Working memory a hostile decode may take besides its bitmap.
 constexpr std::size_t kSlackBytes = std::size_t{64} << 20;
-
-std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-        }
-    }
-    return ~crc;
-}
-
-void put_be32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-    }
-}
-
-void put_le32(Bytes& bytes, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
-
-// A PNG whose IHDR claims `side` x `side`, its checksum redone.
-Bytes png_claiming(int side, bool interlaced) {
-    Bytes png = encode_png(block_picture(2, 2, 4), interlaced);
-    put_be32(png, 16, static_cast<std::uint32_t>(side));
-    put_be32(png, 20, static_cast<std::uint32_t>(side));
-    put_be32(png, 29, crc32_of(png.data() + 12, 17));
-    return png;
-}
-
-// A JPEG whose frame header (SOF0 or SOF2) claims `side` x `side`.
-Bytes jpeg_claiming(int side, bool progressive) {
-    Bytes jpeg = encode_jpeg(block_picture(2, 2, 8), {.progressive = progressive});
-    for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
-            jpeg[i + 5] = jpeg[i + 7] = static_cast<std::uint8_t>(side >> 8);
-            jpeg[i + 6] = jpeg[i + 8] = static_cast<std::uint8_t>(side);
-            break;
-        }
-    }
-    return jpeg;
-}
-
-// A lossless WebP header claiming `side` x `side`, followed by a few bytes of nothing.
-Bytes webp_lossless_claiming(int side) {
-    Bytes webp = {'R', 'I', 'F', 'F', 0,   0, 0, 0, 'W', 'E', 'B',
-                  'P', 'V', 'P', '8', 'L', 0, 0, 0, 0,   0x2F};
-    const std::uint32_t bits = static_cast<std::uint32_t>(side - 1) |
-                               (static_cast<std::uint32_t>(side - 1) << 14) | (1u << 28);
-    webp.resize(webp.size() + 4 + 9, 0);
-    put_le32(webp, 21, bits);
-    put_le32(webp, 4, static_cast<std::uint32_t>(webp.size() - 8));
-    put_le32(webp, 16, static_cast<std::uint32_t>(webp.size() - 20));
-    return webp;
-}
 
 std::size_t bitmap_bytes_for(int side) {
     const plat::imgdec::SizePx shown =
