@@ -14,6 +14,7 @@
 #include <tiffio.h>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
@@ -89,6 +90,13 @@ void raster_to_bgrx(const std::uint32_t* raster, std::uint8_t* bgrx, int width_p
     for (int x = 0; x < width_px; ++x, bgrx += 4) {
         const std::uint32_t pixel = raster[x];
         const unsigned rest = 255u - TIFFGetA(pixel);
+        if (rest == 0) {
+            bgrx[0] = static_cast<std::uint8_t>(TIFFGetB(pixel));
+            bgrx[1] = static_cast<std::uint8_t>(TIFFGetG(pixel));
+            bgrx[2] = static_cast<std::uint8_t>(TIFFGetR(pixel));
+            bgrx[3] = 0;
+            continue;
+        }
         bgrx[0] = static_cast<std::uint8_t>(
             std::min(255u, TIFFGetB(pixel) + (back.blue * rest + 127) / 255));
         bgrx[1] = static_cast<std::uint8_t>(
@@ -112,6 +120,68 @@ std::uint32_t band_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
         std::clamp<std::uint64_t>(rows, 1, std::min<std::uint64_t>(most, height)));
 }
 
+// Strips of 8-bit R, G, B samples side by side, the commonest layout of all (cameras, scanners,
+// image editors): read strip by strip and converted straight into the bitmap's rows, without
+// the codec's general path through 32-bit words.
+bool is_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
+    std::uint16_t bits = 0;
+    std::uint16_t samples = 0;
+    std::uint16_t photometric = 0;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    if (TIFFIsTiled(tiff) != 0 || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
+        return false;
+    }
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    std::uint32_t rows_per_strip = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    // Taller strips than a band are left to the general path, which reads them in bands.
+    const std::uint64_t strip_bytes =
+        std::uint64_t{width} * 3 * std::clamp<std::uint32_t>(rows_per_strip, 1, height);
+    return bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB &&
+           planar == PLANARCONFIG_CONTIG && strip_bytes <= kMaxBandBytes;
+}
+
+void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* out, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, rgb += 3, out += 4) {
+        out[0] = rgb[2];
+        out[1] = rgb[1];
+        out[2] = rgb[0];
+        out[3] = 0;
+    }
+}
+
+HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
+                         ImageWriter& writer) {
+    std::uint32_t rows_per_strip = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
+    const std::uint64_t row_bytes = std::uint64_t{width} * 3;
+    std::vector<std::uint8_t> strip(static_cast<std::size_t>(row_bytes * rows_per_strip));
+    std::vector<std::uint8_t> bgrx(std::size_t{width} * 4);
+    const bool straight = writer.bits_per_pixel() == 32 && writer.takes_native_rows();
+    for (std::uint32_t top = 0; top < height && !writer.stopped(); top += rows_per_strip) {
+        const std::uint32_t rows = std::min(rows_per_strip, height - top);
+        const tmsize_t wanted = static_cast<tmsize_t>(row_bytes * rows);
+        if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, 0), strip.data(), wanted) !=
+            wanted) {
+            return IMGDEC_E_CORRUPT;
+        }
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            const std::uint8_t* rgb = strip.data() + row_bytes * y;
+            if (straight) {
+                rgb_to_bgrx(rgb, writer.native_row(), width);
+                writer.commit_native_row();
+            } else {
+                rgb_to_bgrx(rgb, bgrx.data(), width);
+                writer.put_bgrx_row(bgrx.data());
+            }
+        }
+    }
+    return IMGDEC_S_OK;
+}
+
 HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -124,6 +194,20 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
         return width > 0 && height > 0 ? IMGDEC_E_TOO_LARGE : IMGDEC_E_CORRUPT;
     }
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
+    if (is_plain_rgb(tiff, width, height)) {
+        ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
+                           orientation);
+        if (!writer.allocated()) {
+            return IMGDEC_E_OUTOFMEMORY;
+        }
+        const HRESULT result = decode_plain_rgb(tiff, width, height, writer);
+        if (result < 0 || !writer.complete()) {
+            return result < 0 ? result : IMGDEC_E_CORRUPT;
+        }
+        bitmap = writer.release();
+        return IMGDEC_S_OK;
+    }
     char message[1024] = {};
     RgbaImage rgba;
     if (TIFFRGBAImageOK(tiff, message) == 0 ||
@@ -134,7 +218,6 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     // Rows as stored; the writer turns them as the Orientation tag says.
     rgba.image.orientation = ORIENTATION_TOPLEFT;
     rgba.image.req_orientation = ORIENTATION_TOPLEFT;
-    const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
     ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info), orientation);
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
@@ -143,7 +226,7 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     std::vector<std::uint32_t> raster(std::size_t{width} * band);
     std::vector<std::uint8_t> bgrx(std::size_t{width} * 4);
     const Backdrop back = backdrop_of(info);
-    for (std::uint32_t top = 0; top < height; top += band) {
+    for (std::uint32_t top = 0; top < height && !writer.stopped(); top += band) {
         const std::uint32_t rows = std::min(band, height - top);
         rgba.image.row_offset = static_cast<int>(top);
         rgba.image.col_offset = 0;

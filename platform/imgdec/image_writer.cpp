@@ -194,28 +194,29 @@ void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
 }
 
 std::uint8_t* ImageWriter::native_row() {
-    if (!accepting() || reducer_ != nullptr) {
-        return native_scratch_.data();
-    }
-    if (orientation_ == 1) {
-        return view_.data + view_.stride_bytes * placed_rows_;
-    }
-    return native_scratch_.data();
+    std::uint8_t* in_place = native_row_in_place(0);
+    return in_place != nullptr ? in_place : native_scratch_.data();
 }
 
 std::uint8_t* ImageWriter::native_row_in_place(int ahead) {
-    if (!accepting() || reducer_ != nullptr || orientation_ != 1 ||
-        placed_rows_ + ahead >= target_.height_px) {
+    if (!accepting() || reducer_ != nullptr || placed_rows_ + ahead >= target_.height_px) {
         return nullptr;
     }
-    return view_.data + view_.stride_bytes * (placed_rows_ + ahead);
+    // Rows kept whole: as stored, or stored bottom row first.
+    if (orientation_ == 1) {
+        return view_.data + view_.stride_bytes * (placed_rows_ + ahead);
+    }
+    if (orientation_ == 4) {
+        return view_.data + view_.stride_bytes * (target_.height_px - 1 - placed_rows_ - ahead);
+    }
+    return nullptr;
 }
 
 void ImageWriter::commit_native_row() {
     if (!accepting() || reducer_ != nullptr) {
         return;
     }
-    if (orientation_ != 1) {
+    if (orientation_ != 1 && orientation_ != 4) {
         place_native(native_scratch_.data(), placed_rows_);
     }
     ++placed_rows_;
@@ -223,8 +224,9 @@ void ImageWriter::commit_native_row() {
 }
 
 void ImageWriter::place_bgrx(const std::uint8_t* row, int y) {
-    if (orientation_ == 1) {
-        bgrx_to_native(row, view_.data + view_.stride_bytes * y, target_.width_px,
+    if (orientation_ == 1 || orientation_ == 4) {
+        const int shown_y = orientation_ == 1 ? y : target_.height_px - 1 - y;
+        bgrx_to_native(row, view_.data + view_.stride_bytes * shown_y, target_.width_px,
                        view_.bits_per_pixel);
         return;
     }
