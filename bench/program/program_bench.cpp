@@ -6,7 +6,7 @@
 // its bitmap memory. Runs are interleaved and the median of three is kept. Also printed: the
 // program's peak resident memory above a show of one tiny picture, in bitmaps.
 //
-//     program_bench [--large] [--sim PATH]
+//     program_bench [--large] [--sim PATH] [--only NAME-PART]
 // 1600 x 1200, and with --large 4000 x 3000 as well; --sim measures another build's simulator.
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -25,6 +25,9 @@
 #include <string>
 #include <vector>
 
+#include <gif_lib.h>
+#include <jxl/decode.h>
+#include <libheif/heif.h>
 #include <spng.h>
 #include <tiffio.h>
 #include <webp/decode.h>
@@ -66,6 +69,22 @@ Bytes encode_bmp(const Picture& picture) {
         bmp.pixels.resize((bmp.pixels.size() + 3) / 4 * 4);
     }
     return imgdec_test::bmp_file(bmp);
+}
+
+// 256 colours: 8 levels of red and green, 4 of blue.
+Bytes encode_gif_picture(const Picture& picture) {
+    std::vector<imgdec_fixtures::Rgba> palette;
+    for (int i = 0; i < 256; ++i) {
+        palette.push_back({static_cast<std::uint8_t>((i >> 5) * 36),
+                           static_cast<std::uint8_t>(((i >> 2) & 7) * 36),
+                           static_cast<std::uint8_t>((i & 3) * 85)});
+    }
+    std::vector<std::uint8_t> indices;
+    indices.reserve(picture.pixels.size());
+    for (const auto& p : picture.pixels) {
+        indices.push_back(static_cast<std::uint8_t>((p.r >> 5) << 5 | (p.g >> 5) << 2 | p.b >> 6));
+    }
+    return imgdec_fixtures::encode_gif(picture.width, picture.height, palette, indices);
 }
 
 Bytes encode_png_rgb(const Picture& picture) {
@@ -193,6 +212,104 @@ void tiff_alone(const Bytes& file, std::vector<std::uint8_t>& pixels) {
     TIFFClose(tiff);
 }
 
+void gif_alone(const Bytes& file, std::vector<std::uint8_t>& pixels) {
+    struct Reader {
+        const Bytes* bytes;
+        std::size_t at = 0;
+    } reader{&file};
+    int error = 0;
+    GifFileType* gif = DGifOpen(
+        &reader,
+        [](GifFileType* g, GifByteType* out, int n) {
+            auto& r = *static_cast<Reader*>(g->UserData);
+            const auto count =
+                std::min<std::size_t>(static_cast<std::size_t>(n), r.bytes->size() - r.at);
+            std::memcpy(out, r.bytes->data() + r.at, count);
+            r.at += count;
+            return static_cast<int>(count);
+        },
+        &error);
+    GifRecordType record = UNDEFINED_RECORD_TYPE;
+    while (DGifGetRecordType(gif, &record) == GIF_OK && record != IMAGE_DESC_RECORD_TYPE) {
+        int code = 0;
+        GifByteType* block = nullptr;
+        DGifGetExtension(gif, &code, &block);
+        while (block != nullptr) {
+            DGifGetExtensionNext(gif, &block);
+        }
+    }
+    DGifGetImageDesc(gif);
+    const int width = gif->Image.Width;
+    const int height = gif->Image.Height;
+    const ColorMapObject* colours =
+        gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
+    pixels.resize(std::size_t(width) * height * 4);
+    std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        DGifGetLine(gif, line.data(), width);
+        std::uint8_t* out = pixels.data() + std::size_t(width) * 4 * y;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const GifColorType& c = colours->Colors[line[static_cast<std::size_t>(x)]];
+            out[0] = c.Blue;
+            out[1] = c.Green;
+            out[2] = c.Red;
+            out[3] = 0;
+        }
+    }
+    DGifCloseFile(gif, &error);
+}
+
+// The library's default decoder, one thread as the program uses.
+void heif_alone(const Bytes& file, std::vector<std::uint8_t>& pixels) {
+    heif_context* context = heif_context_alloc();
+    heif_context_set_max_decoding_threads(context, 1);
+    heif_context_read_from_memory_without_copy(context, file.data(), file.size(), nullptr);
+    heif_image_handle* handle = nullptr;
+    heif_context_get_primary_image_handle(context, &handle);
+    heif_image* image = nullptr;
+    heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+    int stride = 0;
+    const std::uint8_t* rgb =
+        heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image, heif_channel_interleaved);
+    const int height = heif_image_get_height(image, heif_channel_interleaved);
+    pixels.resize(std::size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = rgb + std::ptrdiff_t(stride) * y;
+        std::uint8_t* out = pixels.data() + std::size_t(width) * 4 * y;
+        for (int x = 0; x < width; ++x, in += 3, out += 4) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+            out[3] = 0;
+        }
+    }
+    heif_image_release(image);
+    heif_image_handle_release(handle);
+    heif_context_free(context);
+}
+
+void jxl_alone(const Bytes& file, std::vector<std::uint8_t>& pixels) {
+    JxlDecoder* decoder = JxlDecoderCreate(nullptr);
+    JxlDecoderSubscribeEvents(decoder, JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE);
+    JxlDecoderSetInput(decoder, file.data(), file.size());
+    JxlDecoderCloseInput(decoder);
+    const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    for (;;) {
+        const JxlDecoderStatus status = JxlDecoderProcessInput(decoder);
+        if (status == JXL_DEC_BASIC_INFO) {
+            JxlBasicInfo info{};
+            JxlDecoderGetBasicInfo(decoder, &info);
+            pixels.resize(std::size_t{info.xsize} * info.ysize * 4);
+        } else if (status == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
+            JxlDecoderSetImageOutBuffer(decoder, &format, pixels.data(), pixels.size());
+        } else {
+            break;
+        }
+    }
+    JxlDecoderDestroy(decoder);
+}
+
 // ---- the program ---------------------------------------------------------------------------
 
 struct ChildCost {
@@ -262,9 +379,12 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
     bool large = false;
+    std::string only;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--large") == 0) {
             large = true;
+        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            only = argv[++i];
         } else if (std::strcmp(argv[i], "--sim") == 0 && i + 1 < argc) {
             g_simulator = argv[++i];
         }
@@ -288,6 +408,20 @@ int main(int argc, char** argv) {
         {"WebP lossless", ".webp", imgdec_fixtures::encode_webp_lossless, webp_alone},
         {"TIFF LZW", ".tif", [](const Picture& p) { return imgdec_fixtures::encode_tiff(p); },
          tiff_alone},
+        {"TIFF uncompressed (loop)", ".tif",
+         [](const Picture& p) { return imgdec_fixtures::encode_tiff(p, 1, false, 1, 16); },
+         tiff_alone},
+        {"TIFF deflate", ".tif",
+         [](const Picture& p) { return imgdec_fixtures::encode_tiff(p, 1, false, 8, 16); },
+         tiff_alone},
+        {"PNG RGBA", ".png", [](const Picture& p) { return imgdec_fixtures::encode_png(p); },
+         png_alone},
+        {"GIF", ".gif", encode_gif_picture, gif_alone},
+        {"JPEG XL", ".jxl", imgdec_fixtures::encode_jxl_lossy, jxl_alone},
+        {"HEIC", ".heic", [](const Picture& p) { return imgdec_fixtures::encode_heif(p, false); },
+         heif_alone},
+        {"AVIF", ".avif", [](const Picture& p) { return imgdec_fixtures::encode_heif(p, true); },
+         heif_alone},
     };
     std::vector<std::pair<int, int>> sizes = {{1600, 1200}};
     if (large) {
@@ -313,6 +447,9 @@ int main(int argc, char** argv) {
             pictures.push_back(camera_like(width, height, seed * 7919));
         }
         for (const Format& format : formats) {
+            if (!only.empty() && std::string(format.name).find(only) == std::string::npos) {
+                continue;
+            }
             std::vector<Bytes> files;
             for (const Picture& picture : pictures) {
                 files.push_back(format.encode(picture));

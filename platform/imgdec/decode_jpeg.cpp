@@ -141,8 +141,10 @@ int orientation_from_markers(const jpeg_decompress_struct& cinfo) {
 }
 
 // The smallest n/8 scaling that still covers the target size, so the reducer only shrinks.
+// Only 1/8, 2/8, 4/8 and 8/8: the codec's inverse DCTs for these are vectorised, the others
+// are plain loops several times slower than the larger picture's reduction costs.
 unsigned dct_scale_for(SizePx natural, SizePx target) {
-    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+    for (unsigned eighths = 1; eighths < 8; eighths *= 2) {
         const auto scaled = [eighths](int side) {
             return (static_cast<std::int64_t>(side) * eighths + 7) / 8;
         };

@@ -1,6 +1,7 @@
 #include "platform/imgdec/private/image_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -72,16 +73,24 @@ public:
     Reducer(SizePx in, SizePx out)
         : in_(in),
           out_(out),
-          column_bin_(static_cast<std::size_t>(in.width_px)),
+          column_end_(static_cast<std::size_t>(out.width_px)),
           column_count_(static_cast<std::size_t>(out.width_px)),
           sums_(static_cast<std::size_t>(out.width_px) * 3),
-          row_(static_cast<std::size_t>(out.width_px) * 4) {
+          row_(static_cast<std::size_t>(out.width_px) * 4),
+          slight_(in.width_px < 2 * out.width_px && in.height_px < 64 * out.height_px) {
         for (int i = 0; i < out.width_px; ++i) {
             const int first = bin_start(i, in.width_px, out.width_px);
             const int last = bin_start(i + 1, in.width_px, out.width_px);
+            column_end_[static_cast<std::size_t>(i)] = last;
             column_count_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(last - first);
-            for (int x = first; x < last; ++x) {
-                column_bin_[static_cast<std::size_t>(x)] = i;
+        }
+        if (slight_) {
+            pair_.resize(static_cast<std::size_t>(out.width_px));
+            packed_.resize(static_cast<std::size_t>(out.width_px));
+            for (int i = 0; i < out.width_px; ++i) {
+                const int first = bin_start(i, in.width_px, out.width_px);
+                pair_[static_cast<std::size_t>(i)] = {first,
+                                                      column_end_[static_cast<std::size_t>(i)] - 1};
             }
         }
     }
@@ -89,12 +98,25 @@ public:
     // Adds one stream row; returns the finished output row (B, G, R, 0) when this row closed
     // one, else null.
     const std::uint8_t* add(const std::uint8_t* bgrx) {
-        for (int x = 0; x < in_.width_px; ++x, bgrx += 4) {
-            std::uint64_t* sum =
-                &sums_[static_cast<std::size_t>(column_bin_[static_cast<std::size_t>(x)]) * 3];
-            sum[0] += bgrx[0];
-            sum[1] += bgrx[1];
-            sum[2] += bgrx[2];
+        if (slight_) {
+            return add_slight(bgrx);
+        }
+        std::uint64_t* sum = sums_.data();
+        int x = 0;
+        for (int i = 0; i < out_.width_px; ++i, sum += 3) {
+            // One row of one bin: at most 30000 pixels of 255, well within 32 bits.
+            std::uint32_t blue = 0;
+            std::uint32_t green = 0;
+            std::uint32_t red = 0;
+            for (const int end = column_end_[static_cast<std::size_t>(i)]; x < end;
+                 ++x, bgrx += 4) {
+                blue += bgrx[0];
+                green += bgrx[1];
+                red += bgrx[2];
+            }
+            sum[0] += blue;
+            sum[1] += green;
+            sum[2] += red;
         }
         ++in_row_;
         const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
@@ -103,13 +125,29 @@ public:
         }
         const std::uint64_t rows = static_cast<std::uint64_t>(
             row_end - bin_start(out_row_, in_.height_px, out_.height_px));
+        std::uint64_t last_count = 0;
+        std::uint64_t reciprocal = 0;
+        int shift = -1;  // count is 2^shift, or -1
         for (int i = 0; i < out_.width_px; ++i) {
             const std::uint64_t count = rows * column_count_[static_cast<std::size_t>(i)];
-            std::uint64_t* sum = &sums_[static_cast<std::size_t>(i) * 3];
+            if (count != last_count) {
+                last_count = count;
+                shift = (count & (count - 1)) == 0 ? std::countr_zero(count) : -1;
+                reciprocal = count == 1 ? ~std::uint64_t{0} : ~std::uint64_t{0} / count + 1;
+            }
+            std::uint64_t* bin = &sums_[static_cast<std::size_t>(i) * 3];
             std::uint8_t* pixel = &row_[static_cast<std::size_t>(i) * 4];
-            for (int c = 0; c < 3; ++c) {
-                pixel[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
-                sum[c] = 0;
+            if (shift >= 0) {
+                // Most bins of a slight shrink hold one or two pixels: a shift does.
+                for (int c = 0; c < 3; ++c) {
+                    pixel[c] = static_cast<std::uint8_t>((bin[c] + count / 2) >> shift);
+                    bin[c] = 0;
+                }
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    pixel[c] = rounded_mean(bin[c], count, reciprocal);
+                    bin[c] = 0;
+                }
             }
             pixel[3] = 0;
         }
@@ -120,16 +158,75 @@ public:
     int output_rows() const { return out_row_; }
 
 private:
+    // A slight shrink (under half a side across) puts one or two stream columns in each output
+    // column. Each bin then counts as two samples, a lone column twice (its mean is the same),
+    // and the three channels of a pixel are summed at once in 16-bit lanes of one word.
+    const std::uint8_t* add_slight(const std::uint8_t* bgrx) {
+        const auto spread = [](std::uint32_t w) {
+            return std::uint64_t{w & 0xFFu} | (std::uint64_t{w & 0xFF00u} << 8) |
+                   (std::uint64_t{w & 0xFF0000u} << 16);
+        };
+        for (std::size_t i = 0; i < packed_.size(); ++i) {
+            std::uint32_t first;
+            std::uint32_t second;
+            std::memcpy(&first, bgrx + 4 * static_cast<std::size_t>(pair_[i].first), 4);
+            std::memcpy(&second, bgrx + 4 * static_cast<std::size_t>(pair_[i].second), 4);
+            packed_[i] += spread(first) + spread(second);
+        }
+        ++in_row_;
+        const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
+        if (in_row_ < row_end) {
+            return nullptr;
+        }
+        const std::uint64_t count =
+            2 * static_cast<std::uint64_t>(row_end -
+                                           bin_start(out_row_, in_.height_px, out_.height_px));
+        const int shift = (count & (count - 1)) == 0 ? std::countr_zero(count) : -1;
+        const std::uint64_t reciprocal = ~std::uint64_t{0} / count + 1;
+        std::uint8_t* pixel = row_.data();
+        for (std::uint64_t& sum : packed_) {
+            for (int c = 0; c < 3; ++c) {
+                const std::uint64_t lane = (sum >> (16 * c)) & 0xFFFFu;
+                pixel[c] = shift >= 0 ? static_cast<std::uint8_t>((lane + count / 2) >> shift)
+                                      : rounded_mean(lane, count, reciprocal);
+            }
+            pixel[3] = 0;
+            pixel += 4;
+            sum = 0;
+        }
+        ++out_row_;
+        return row_.data();
+    }
+
     static int bin_start(int index, int in, int out) {
         return static_cast<int>(std::int64_t{index} * in / out);
     }
 
+    // round(sum / count) for a mean of bytes, by multiplying with a reciprocal (a division per
+    // channel and pixel would cost more than the summing) and correcting the estimate by one.
+    static std::uint8_t rounded_mean(std::uint64_t sum, std::uint64_t count,
+                                     std::uint64_t reciprocal) {
+        __extension__ using Wide = unsigned __int128;
+        const std::uint64_t numerator = sum + count / 2;
+        auto quotient = static_cast<std::uint64_t>(Wide{numerator} * reciprocal >> 64);
+        while (quotient * count > numerator) {
+            --quotient;
+        }
+        while ((quotient + 1) * count <= numerator) {
+            ++quotient;
+        }
+        return static_cast<std::uint8_t>(quotient);
+    }
+
     SizePx in_;
     SizePx out_;
-    std::vector<int> column_bin_;
+    std::vector<int> column_end_;
     std::vector<std::uint32_t> column_count_;
     std::vector<std::uint64_t> sums_;
     std::vector<std::uint8_t> row_;
+    bool slight_;
+    std::vector<std::pair<int, int>> pair_;  // a slight shrink's first and last column per bin
+    std::vector<std::uint64_t> packed_;      // its sums, B, G, R in 16-bit lanes
     int in_row_ = 0;
     int out_row_ = 0;
 };
