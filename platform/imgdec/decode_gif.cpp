@@ -108,19 +108,20 @@ public:
     // The screen row at `y`, given the frame's row there (null when the frame misses it).
     const std::uint8_t* compose(const GifPixelType* frame_row) {
         const int screen_width = static_cast<int>(row_.size() / 4);
-        for (int x = 0; x < screen_width; ++x) {
-            set(x, back_.blue, back_.green, back_.red);
-        }
         if (frame_row == nullptr) {
+            fill_backdrop(0, screen_width);
             return row_.data();
         }
-        const int end = std::min(screen_width, frame_.left + frame_.width);
-        for (int x = frame_.left; x < end; ++x) {
+        // Only the screen outside the frame shows the backdrop; the frame covers the rest.
+        const int begin = std::clamp(frame_.left, 0, screen_width);
+        const int end = std::clamp(frame_.left + frame_.width, begin, screen_width);
+        fill_backdrop(0, begin);
+        fill_backdrop(end, screen_width);
+        for (int x = begin; x < end; ++x) {
             const int index = frame_row[x - frame_.left];
             if (index == frame_.transparent) {
-                continue;
-            }
-            if (index < frame_.colours->ColorCount) {
+                set(x, back_.blue, back_.green, back_.red);
+            } else if (index < frame_.colours->ColorCount) {
                 const GifColorType& colour = frame_.colours->Colors[index];
                 set(x, colour.Blue, colour.Green, colour.Red);
             } else {
@@ -131,6 +132,12 @@ public:
     }
 
 private:
+    void fill_backdrop(int begin, int end) {
+        for (int x = begin; x < end; ++x) {
+            set(x, back_.blue, back_.green, back_.red);
+        }
+    }
+
     void set(int x, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
         std::uint8_t* pixel = &row_[static_cast<std::size_t>(x) * 4];
         pixel[0] = blue;
