@@ -60,8 +60,13 @@ int close_proc(thandle_t) {
 toff_t size_proc(thandle_t handle) {
     return static_cast<MemoryFile*>(handle)->bytes->size();
 }
-int map_proc(thandle_t, void**, toff_t*) {
-    return 0;
+// The gathered file counts as mapped: the codec then decodes strips where they lie instead of
+// copying each one out first.
+int map_proc(thandle_t handle, void** base, toff_t* size) {
+    const auto& file = *static_cast<MemoryFile*>(handle);
+    *base = const_cast<std::uint8_t*>(file.bytes->data());
+    *size = file.bytes->size();
+    return 1;
 }
 void unmap_proc(thandle_t, void*, toff_t) {}
 
@@ -262,7 +267,7 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
     MemoryFile file{&bytes};
     const std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFClientOpenExt("picture", "rm", &file, read_proc, write_proc, seek_proc, close_proc,
+        TIFFClientOpenExt("picture", "r", &file, read_proc, write_proc, seek_proc, close_proc,
                           size_proc, map_proc, unmap_proc, options.get()));
     if (tiff == nullptr) {
         return IMGDEC_E_CORRUPT;
