@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/imgdec/image_limits.h"
@@ -63,6 +64,23 @@ TEST(HostileInput, ManyZeroDurationFramesStopAtTheWorkTheirPictureJustifies) {
     const Outcome layered = decode(encode_jxl_still_frames(256, 256, 3));
     ASSERT_EQ(layered.result, IMGDEC_S_OK);
     EXPECT_EQ(layered.width, 256);
+}
+
+// The codecs report damaged data on the standard error stream themselves; none of it shows.
+TEST(HostileInput, TheCodecsDiagnosticsStayOffStandardError) {
+    Bytes jxl = encode_jxl(block_picture(8, 8, 8));
+    for (std::size_t i = jxl.size() / 3; i < jxl.size(); i += 7) {
+        jxl[i] = static_cast<std::uint8_t>(jxl[i] ^ 0x5A);
+    }
+    Bytes tiff = encode_tiff(block_picture(8, 8, 8));
+    tiff.resize(tiff.size() / 2);
+    ::testing::internal::CaptureStderr();
+    const Outcome damaged_jxl = decode(jxl);
+    const Outcome damaged_tiff = decode(tiff);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(damaged_jxl.result, 0);
+    EXPECT_LT(damaged_tiff.result, 0);
+    EXPECT_EQ(printed, "");
 }
 
 }  // namespace
