@@ -4,7 +4,8 @@
 // (time with K Nexts - time with an empty script) / K. The reference is the codec alone
 // decoding the same files from memory into one 32-bit buffer it reuses, as the program reuses
 // its bitmap memory. Runs are interleaved and the median of three is kept. Also printed: the
-// program's peak resident memory above a show of one tiny picture, in bitmaps.
+// program's peak resident memory above a show of one tiny picture, and the codec alone's peak
+// above its start (its reused buffer included), both in bitmaps.
 //
 //     program_bench [--large] [--sim PATH] [--only NAME-PART]
 // 1600 x 1200, and with --large 4000 x 3000 as well; --sim measures another build's simulator.
@@ -336,6 +337,21 @@ ChildCost run_program(const fs::path& show, const fs::path& script) {
     return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
 }
 
+// The resident peak of this process, after restarting it from the current size when `restart`.
+long resident_peak_kib(bool restart) {
+    if (restart) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+    }
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::atol(line.c_str() + 6);
+        }
+    }
+    return 0;
+}
+
 double cpu_now() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -461,17 +477,20 @@ int main(int argc, char** argv) {
             std::vector<double> program;
             std::vector<double> codec;
             long peak = 0;
-            std::vector<std::uint8_t> reused;
+            long codec_peak = 0;
             for (int round = 0; round < kRounds; ++round) {
                 const ChildCost with = run_program(show, scripts / "nexts.txt");
                 const ChildCost without = run_program(show, scripts / "empty.txt");
                 program.push_back((with.cpu_seconds - without.cpu_seconds) / kNexts);
                 peak = std::max(peak, with.peak_kib);
+                std::vector<std::uint8_t> reused;
+                const long resident_before = resident_peak_kib(true);
                 const double start = cpu_now();
                 for (int i = 1; i <= kNexts; ++i) {
                     format.alone(files[static_cast<std::size_t>(i) % files.size()], reused);
                 }
                 codec.push_back((cpu_now() - start) / kNexts);
+                codec_peak = std::max(codec_peak, resident_peak_kib(false) - resident_before);
             }
             const double bitmap_kib = static_cast<double>(width) * height * 4 / 1024;
             std::printf("%-20s %5dx%-5d %8.1fms %8.1fms %7.2f %14.2f\n", format.name, width, height,

@@ -87,7 +87,8 @@ public:
           stored_(stored),
           back_(back),
           runner_(runner),
-          bgrx_(static_cast<std::size_t>(stored.width_px) * 4) {}
+          bgrx_(static_cast<std::size_t>(stored.width_px) * 4),
+          direct_(writer.bits_per_pixel() == 32 && writer.native_row_in_place(0) != nullptr) {}
 
     static void take(void* opaque, std::size_t x, std::size_t y, std::size_t count,
                      const void* pixels) {
@@ -114,6 +115,10 @@ private:
             runner_.failed = true;
             return;
         }
+        if (direct_) {
+            add_in_place(x, y, count, pixels);
+            return;
+        }
         while (pending_.size() <= y - next_row_) {
             PendingRow row;
             if (!spare_.empty()) {
@@ -134,10 +139,32 @@ private:
         }
     }
 
-    void emit(const std::vector<std::uint8_t>& rgba) {
-        const std::uint8_t* in = rgba.data();
-        std::uint8_t* out = bgrx_.data();
-        for (int x = 0; x < stored_.width_px; ++x, in += 4, out += 4) {
+    // At 32 bits a pixel, rows not turned or shrunk: the pieces go straight to their place in
+    // the bitmap, and only a count of each pending row's pixels is kept.
+    void add_in_place(std::size_t x, std::size_t y, std::size_t count, const std::uint8_t* pixels) {
+        const std::size_t ahead = y - next_row_;
+        std::uint8_t* row = writer_.native_row_in_place(static_cast<int>(ahead));
+        if (row == nullptr) {
+            runner_.failed = true;
+            return;
+        }
+        to_bgrx(pixels, row + x * 4, count);
+        while (filled_.size() <= ahead) {
+            filled_.push_back(0);
+        }
+        filled_[ahead] += count;
+        while (!filled_.empty() && filled_.front() >= static_cast<std::size_t>(stored_.width_px)) {
+            filled_.pop_front();
+            writer_.commit_native_row();
+            ++next_row_;
+        }
+        if (writer_.stopped()) {
+            runner_.failed = true;
+        }
+    }
+
+    void to_bgrx(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const {
+        for (std::size_t x = 0; x < count; ++x, in += 4, out += 4) {
             if (in[3] == 255) {
                 out[0] = in[2];
                 out[1] = in[1];
@@ -149,6 +176,10 @@ private:
             }
             out[3] = 0;
         }
+    }
+
+    void emit(const std::vector<std::uint8_t>& rgba) {
+        to_bgrx(rgba.data(), bgrx_.data(), static_cast<std::size_t>(stored_.width_px));
         writer_.put_bgrx_row(bgrx_.data());
         if (writer_.stopped()) {
             runner_.failed = true;
@@ -160,6 +191,8 @@ private:
     Backdrop back_;
     TaskRunner& runner_;
     std::vector<std::uint8_t> bgrx_;
+    bool direct_ = false;
+    std::deque<std::size_t> filled_;  // pixels placed so far in each row from next_row_ on
     std::deque<PendingRow> pending_;
     std::vector<std::vector<std::uint8_t>> spare_;
     std::size_t next_row_ = 0;
