@@ -455,8 +455,8 @@ int main(int argc, char** argv) {
     const fs::path tiny = root / "tiny";
     make_show(tiny, {imgdec_fixtures::encode_png(Picture(1, 1))}, ".png");
     const long tiny_peak = run_program(tiny, scripts / "empty.txt").peak_kib;
-    std::printf("%-20s %-11s %10s %10s %7s %14s\n", "format", "size", "program", "codec", "ratio",
-                "peak/bitmap");
+    std::printf("%-26s %-11s %10s %10s %7s %12s %12s\n", "format", "size", "program", "codec",
+                "ratio", "peak/bitmap", "codec alone");
     for (const auto& [width, height] : sizes) {
         std::vector<Picture> pictures;
         for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -493,9 +493,11 @@ int main(int argc, char** argv) {
                 codec_peak = std::max(codec_peak, resident_peak_kib(false) - resident_before);
             }
             const double bitmap_kib = static_cast<double>(width) * height * 4 / 1024;
-            std::printf("%-20s %5dx%-5d %8.1fms %8.1fms %7.2f %14.2f\n", format.name, width, height,
-                        median(program) * 1e3, median(codec) * 1e3, median(program) / median(codec),
-                        static_cast<double>(peak - tiny_peak) / bitmap_kib);
+            std::printf("%-26s %5dx%-5d %8.1fms %8.1fms %7.2f %12.2f %12.2f\n", format.name, width,
+                        height, median(program) * 1e3, median(codec) * 1e3,
+                        median(program) / median(codec),
+                        static_cast<double>(peak - tiny_peak) / bitmap_kib,
+                        static_cast<double>(codec_peak) / bitmap_kib);
             std::fflush(stdout);
         }
     }
