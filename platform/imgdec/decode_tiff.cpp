@@ -251,10 +251,29 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     return IMGDEC_S_OK;
 }
 
+// Writers usually put the first directory after the pixel data, so its offset in the header
+// tells roughly how large the file is: the gathering then seldom moves what it holds. Only a
+// hint, and a file's header may claim anything: never more than kMaxReservedBytes.
+std::size_t likely_file_bytes(std::span<const std::uint8_t> head) {
+    if (head.size() < 8) {
+        return 0;
+    }
+    const bool little = head[0] == 'I';
+    std::uint32_t offset = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t byte = head[static_cast<std::size_t>(little ? 4 + i : 7 - i)];
+        offset |= byte << (8 * i);
+    }
+    constexpr std::size_t kDirectoryRoom = std::size_t{64} << 10;
+    constexpr std::size_t kMaxReservedBytes = std::size_t{16} << 20;
+    return std::min<std::size_t>(std::size_t{offset} + kDirectoryRoom, kMaxReservedBytes);
+}
+
 }  // namespace
 
 HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(likely_file_bytes(source.peek(8)));
     if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
     }
