@@ -265,7 +265,7 @@ std::size_t likely_file_bytes(std::span<const std::uint8_t> head) {
         offset |= byte << (8 * i);
     }
     constexpr std::size_t kDirectoryRoom = std::size_t{64} << 10;
-    constexpr std::size_t kMaxReservedBytes = std::size_t{16} << 20;
+    constexpr std::size_t kMaxReservedBytes = std::size_t{64} << 20;
     return std::min<std::size_t>(std::size_t{offset} + kDirectoryRoom, kMaxReservedBytes);
 }
 
