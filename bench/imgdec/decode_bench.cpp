@@ -1,7 +1,10 @@
 // Decoding a 4000 x 3000 photo-like picture through the image decompression library, against
-// the codec alone decoding the same file into 32-bit pixels in memory, for JPEG and PNG; prints
-// both times and their ratio (the library should stay within 1.10 of the codec), and the peak
-// memory one load takes beyond its bitmap.
+// the codec alone decoding the same file into 32-bit pixels in one buffer it reuses (as the
+// library reuses its bitmap memory), for JPEG and PNG; and a 12000 x 9000 JPEG shrunk to the
+// viewer's 10000 x 7500 against the codec's own scaled decode (7/8, the nearest scale that
+// covers the output). Prints the times and their ratios (the library should stay within 1.10
+// of the codec, 1.5 for the shrunk picture), and the peak memory one load takes beyond its
+// bitmap.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,9 +34,13 @@ using imgdec_fixtures::Bytes;
 constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
+constexpr int kHugeWidth = 12000;
+constexpr int kHugeHeight = 9000;
+
 struct Files {
     Bytes jpeg;
     Bytes png;
+    Bytes huge_jpeg;
 };
 
 const Files& files() {
@@ -47,6 +54,9 @@ const Files& files() {
             rgb.insert(rgb.end(), {p.r, p.g, p.b});
         }
         f.png = imgdec_fixtures::encode_png_raw(kWidth, kHeight, {2, 8, false}, rgb);
+        f.huge_jpeg =
+            imgdec_fixtures::encode_jpeg(imgdec_fixtures::photo_like(kHugeWidth, kHugeHeight, 2025),
+                                         {.quality = 90, .subsample = true});
         return f;
     }();
     return made;
@@ -100,39 +110,30 @@ void BM_LibraryJpeg(benchmark::State& state) {
     }
 }
 
-// The codec alone, into memory it gets for each picture (as any decode into a new buffer does:
-// the first touch of each page is part of the cost), or, for comparison, into one buffer
-// reused across iterations.
-void decode_jpeg_alone(std::uint8_t* pixels) {
+// The codec alone, into one buffer reused across iterations; `eighths` scales the output.
+void decode_jpeg_alone(const Bytes& file, std::uint8_t* pixels, unsigned eighths = 8) {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, files().jpeg.data(), files().jpeg.size());
+    jpeg_mem_src(&cinfo, file.data(), file.size());
     jpeg_read_header(&cinfo, 1);
     cinfo.out_color_space = JCS_EXT_BGRX;
+    cinfo.scale_num = eighths;
+    cinfo.scale_denom = 8;
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels + std::size_t{cinfo.output_scanline} * kWidth * 4;
+        JSAMPROW row = pixels + std::size_t{cinfo.output_scanline} * cinfo.output_width * 4;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
 }
 
-void BM_CodecJpeg(benchmark::State& state) {
-    for (auto _ : state) {
-        auto* pixels = static_cast<std::uint8_t*>(std::malloc(std::size_t{kWidth} * kHeight * 4));
-        decode_jpeg_alone(pixels);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
-    }
-}
-
 void BM_CodecJpegReusedBuffer(benchmark::State& state) {
     std::vector<std::uint8_t> pixels(std::size_t{kWidth} * kHeight * 4);
     for (auto _ : state) {
-        decode_jpeg_alone(pixels.data());
+        decode_jpeg_alone(files().jpeg, pixels.data());
         benchmark::DoNotOptimize(pixels.data());
     }
 }
@@ -152,12 +153,19 @@ void decode_png_alone(std::uint8_t* pixels) {
     spng_ctx_free(context);
 }
 
-void BM_CodecPng(benchmark::State& state) {
+void BM_LibraryJpegHuge(benchmark::State& state) {
     for (auto _ : state) {
-        auto* pixels = static_cast<std::uint8_t*>(std::malloc(std::size_t{kWidth} * kHeight * 4));
-        decode_png_alone(pixels);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
+        HBITMAP bitmap = load(files().huge_jpeg);
+        benchmark::DoNotOptimize(bitmap);
+        DeleteObject(bitmap);
+    }
+}
+
+void BM_CodecJpegHugeScaled(benchmark::State& state) {
+    std::vector<std::uint8_t> pixels(std::size_t{kHugeWidth} * kHugeHeight * 4);
+    for (auto _ : state) {
+        decode_jpeg_alone(files().huge_jpeg, pixels.data(), 7);
+        benchmark::DoNotOptimize(pixels.data());
     }
 }
 
@@ -170,11 +178,11 @@ void BM_CodecPngReusedBuffer(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LibraryJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CodecJpeg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CodecJpegReusedBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibraryPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_CodecPng)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_CodecPngReusedBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibraryJpegHuge)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+BENCHMARK(BM_CodecJpegHugeScaled)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 long peak_resident_kib() {
     std::ifstream status("/proc/self/status");
@@ -209,11 +217,10 @@ int main(int argc, char** argv) {
     report_peak_memory("PNG", files().png);
     bench_common::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios({{"BM_LibraryJpeg", "BM_CodecJpeg"},
-                           {"BM_LibraryJpeg", "BM_CodecJpegReusedBuffer"},
-                           {"BM_LibraryPng", "BM_CodecPng"},
+    reporter.print_ratios({{"BM_LibraryJpeg", "BM_CodecJpegReusedBuffer"},
                            {"BM_LibraryPng", "BM_CodecPngReusedBuffer"}},
                           1.10);
+    reporter.print_ratios({{"BM_LibraryJpegHuge", "BM_CodecJpegHugeScaled"}}, 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/imgdec/fixtures/hostile_files.h"
 #include "tests/imgdec/fixtures/picture_encoders.h"
 
 namespace {
@@ -146,5 +147,12 @@ int main(int argc, char** argv) {
     write(folder, "heif", "still.heic", encode_heif(blocks, false));
     write(folder, "heif", "still.avif", encode_heif(blocks, true));
     write(folder, "jxl", "lossless.jxl", encode_jxl(blocks, 5));
+    // Hostile files the decoder once spent seconds and gigabytes on: kept as regression cases.
+    write(folder, "png", "claims_16384_interlaced.png", png_claiming(16384, true));
+    write(folder, "png", "claims_16384.png", png_claiming(16384, false));
+    write(folder, "jpeg", "claims_16384_progressive.jpg", jpeg_claiming(16384, true));
+    write(folder, "jpeg", "claims_16384_baseline.jpg", jpeg_claiming(16384, false));
+    write(folder, "webp", "claims_16383_lossless.webp", webp_lossless_claiming(16383));
+    write(folder, "jxl", "zero_duration_frames.jxl", encode_jxl_still_frames(256, 256, 60));
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/decode_guard.h"
 
 namespace plat::imgdec {
 
@@ -11,8 +12,17 @@ bool ByteSource::pull() {
     if (ended_) {
         return false;
     }
-    const DWORD count =
-        info_.pfnGetData(reinterpret_cast<LPSTR>(info_.pbBuffer), info_.dwBufferMax, info_.lParam);
+    DWORD count = 0;
+    const bool returned = call_caller([&] {
+        count = info_.pfnGetData(reinterpret_cast<LPSTR>(info_.pbBuffer), info_.dwBufferMax,
+                                 info_.lParam);
+    });
+    if (!returned || decode_must_stop()) {
+        // The caller's exception leaves once the codec has been cleaned up; to the codec, and
+        // to a decode out of time, the data simply ends here.
+        ended_ = true;
+        return false;
+    }
     info_.dwBufferCurrent = std::min(count, info_.dwBufferMax);
     if (count == 0) {
         ended_ = true;

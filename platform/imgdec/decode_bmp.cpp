@@ -252,18 +252,45 @@ private:
     const Palette& palette_;
 };
 
+// 24- and 32-bit rows hold B, G, R (and a byte the format leaves unused): at 32 bits a pixel
+// they go straight into the bitmap's rows.
+bool is_plain_bgr(const Header& header) {
+    return header.compression == kRgb && (header.bits == 24 || header.bits == 32);
+}
+
+void plain_bgr_to_bgrx(const std::uint8_t* packed, std::uint8_t* out, std::int64_t width,
+                       int bits) {
+    const int step = bits / 8;
+    for (std::int64_t x = 0; x < width; ++x, packed += step, out += 4) {
+        out[0] = packed[0];
+        out[1] = packed[1];
+        out[2] = packed[2];
+        out[3] = 0;
+    }
+}
+
 HRESULT decode_packed(ByteSource& source, const Header& header, const RowConverter& converter,
                       ImageWriter& writer) {
     const std::uint64_t stride =
         ((static_cast<std::uint64_t>(header.width) * header.bits + 31) / 32) * 4;
     std::vector<std::uint8_t> packed(static_cast<std::size_t>(stride));
     std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(header.width) * 4);
-    for (std::int64_t y = 0; y < header.height; ++y) {
+    const bool straight =
+        is_plain_bgr(header) && writer.bits_per_pixel() == 32 && writer.takes_native_rows();
+    for (std::int64_t y = 0; y < header.height && !writer.stopped(); ++y) {
         if (!source.read_exact(packed.data(), packed.size())) {
             return IMGDEC_E_CORRUPT;
         }
-        converter.from_packed(packed.data(), bgrx.data());
-        writer.put_bgrx_row(bgrx.data());
+        if (straight) {
+            plain_bgr_to_bgrx(packed.data(), writer.native_row(), header.width, header.bits);
+            writer.commit_native_row();
+        } else if (is_plain_bgr(header)) {
+            plain_bgr_to_bgrx(packed.data(), bgrx.data(), header.width, header.bits);
+            writer.put_bgrx_row(bgrx.data());
+        } else {
+            converter.from_packed(packed.data(), bgrx.data());
+            writer.put_bgrx_row(bgrx.data());
+        }
     }
     return IMGDEC_S_OK;
 }

@@ -8,6 +8,8 @@
 // Damaged or truncated data: the picture fails when the first frame cannot be read whole;
 // whatever follows the first frame is never read.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -103,50 +105,65 @@ bool read_interlaced(GifFileType* gif, const Frame& frame, std::vector<GifPixelT
 class ScreenComposer {
 public:
     ScreenComposer(const Frame& frame, int screen_width, Backdrop back)
-        : frame_(frame), back_(back), row_(static_cast<std::size_t>(screen_width) * 4) {}
+        : frame_(frame), screen_width_(screen_width) {
+        // Every index's pixel, B, G, R, 0 as one word: the transparent one shows the backdrop,
+        // those beyond the colour table black.
+        backdrop_ = pack(back.blue, back.green, back.red);
+        for (int index = 0; index < 256; ++index) {
+            if (index == frame.transparent) {
+                table_[static_cast<std::size_t>(index)] = backdrop_;
+            } else if (index < frame.colours->ColorCount) {
+                const GifColorType& colour = frame.colours->Colors[index];
+                table_[static_cast<std::size_t>(index)] =
+                    pack(colour.Blue, colour.Green, colour.Red);
+            }
+        }
+    }
 
-    // The screen row at `y`, given the frame's row there (null when the frame misses it).
-    const std::uint8_t* compose(const GifPixelType* frame_row) {
-        const int screen_width = static_cast<int>(row_.size() / 4);
-        for (int x = 0; x < screen_width; ++x) {
-            set(x, back_.blue, back_.green, back_.red);
-        }
+    // Writes the screen row (B, G, R, 0) into `out`, given the frame's row there (null when the
+    // frame misses it).
+    void compose(const GifPixelType* frame_row, std::uint8_t* out) const {
         if (frame_row == nullptr) {
-            return row_.data();
+            fill(out, 0, screen_width_);
+            return;
         }
-        const int end = std::min(screen_width, frame_.left + frame_.width);
-        for (int x = frame_.left; x < end; ++x) {
-            const int index = frame_row[x - frame_.left];
-            if (index == frame_.transparent) {
-                continue;
-            }
-            if (index < frame_.colours->ColorCount) {
-                const GifColorType& colour = frame_.colours->Colors[index];
-                set(x, colour.Blue, colour.Green, colour.Red);
-            } else {
-                set(x, 0, 0, 0);
-            }
+        // Only the screen outside the frame shows the backdrop; the frame covers the rest.
+        const int begin = std::clamp(frame_.left, 0, screen_width_);
+        const int end = std::clamp(frame_.left + frame_.width, begin, screen_width_);
+        fill(out, 0, begin);
+        fill(out, end, screen_width_);
+        const GifPixelType* in = frame_row + (begin - frame_.left);
+        for (int x = begin; x < end; ++x, ++in) {
+            std::memcpy(out + static_cast<std::size_t>(x) * 4, &table_[*in], 4);
         }
-        return row_.data();
     }
 
 private:
-    void set(int x, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
-        std::uint8_t* pixel = &row_[static_cast<std::size_t>(x) * 4];
-        pixel[0] = blue;
-        pixel[1] = green;
-        pixel[2] = red;
-        pixel[3] = 0;
+    static std::uint32_t pack(std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+        const std::uint8_t bytes[4] = {blue, green, red, 0};
+        std::uint32_t word;
+        std::memcpy(&word, bytes, 4);
+        return word;
+    }
+
+    void fill(std::uint8_t* out, int begin, int end) const {
+        for (int x = begin; x < end; ++x) {
+            std::memcpy(out + static_cast<std::size_t>(x) * 4, &backdrop_, 4);
+        }
     }
 
     const Frame& frame_;
-    Backdrop back_;
-    std::vector<std::uint8_t> row_;
+    int screen_width_;
+    std::uint32_t backdrop_ = 0;
+    std::array<std::uint32_t, 256> table_{};
 };
 
 HRESULT decode_frame(GifFileType* gif, const Frame& frame, SizePx screen, ImageWriter& writer,
                      Backdrop back) {
-    ScreenComposer composer(frame, screen.width_px, back);
+    const ScreenComposer composer(frame, screen.width_px, back);
+    // At 32 bits a pixel the rows are composed straight into the bitmap.
+    const bool straight = writer.bits_per_pixel() == 32 && writer.takes_native_rows();
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(screen.width_px) * 4);
     std::vector<GifPixelType> indices;
     if (frame.interlaced) {
         indices.resize(static_cast<std::size_t>(frame.width) *
@@ -170,7 +187,16 @@ HRESULT decode_frame(GifFileType* gif, const Frame& frame, SizePx screen, ImageW
                 return IMGDEC_E_CORRUPT;
             }
         }
-        writer.put_bgrx_row(composer.compose(frame_row));
+        if (straight) {
+            composer.compose(frame_row, writer.native_row());
+            writer.commit_native_row();
+        } else {
+            composer.compose(frame_row, row.data());
+            writer.put_bgrx_row(row.data());
+        }
+        if (writer.stopped()) {
+            return IMGDEC_E_CORRUPT;
+        }
     }
     return IMGDEC_S_OK;
 }

@@ -128,10 +128,8 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(
         heif_decoding_options_alloc());
-    // For AV1 the codec's first choice of decoder loses memory on some damaged files; the
-    // other one does not. (HEVC pictures keep their own decoder: the name only picks among the
-    // decoders of the picture's coding.)
-    options->decoder_id = "aom";
+    // The codec's first choice of AV1 decoder: about 1.5 x faster than the other one on
+    // camera-like pictures. It loses 40 bytes on some damaged files (see NOTES.md).
     options->convert_hdr_to_8bit = 1;
     heif_image* raw_image = nullptr;
     if (heif_decode_image(handle.get(), &raw_image, heif_colorspace_RGB,

@@ -1,17 +1,27 @@
 // JPEG: baseline and progressive; grayscale, YCbCr/RGB, CMYK and YCCK (Adobe's inverted CMYK
 // too); the EXIF orientation of APP1 is honoured. A picture larger than the output size is
 // first shrunk by the codec's own DCT scaling (n/8), then by the writer's row reducer.
-// Rows are decoded straight into the bitmap's pixel format whenever no reduction is needed.
+// Rows are decoded straight into the bitmap, several at a time, whenever no reduction or
+// turning is needed.
 //
-// Damaged or truncated data: the picture fails when the data ends before the image does; the
-// codec's warnings about damaged entropy data are tolerated (it fills what it cannot decode),
-// as photos with small defects are common. Work is bounded: at most kMaxScans progressive scans.
+// Damaged or truncated data: the picture fails when the data ends before the image does, or a
+// scan ends before its last block; the codec's other warnings about damaged entropy data are
+// tolerated (it fills what it cannot decode), as photos with small defects are common.
+//
+// Hostile files: a progressive picture keeps the coefficients of the whole picture, taken
+// before its first scan is read. They are taken only once the file has shown at least the
+// bytes its first scan cannot do without (a bit a block), and within kMaxCodecBytes (the
+// codec's memory manager refuses more at once). The number of scans is bounded by the work
+// they bring: scans x blocks.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/byte_source.h"
+#include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/exif.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
@@ -20,13 +30,21 @@
 #include <jpeglib.h>
 #undef TRUE
 #undef FALSE
+#include <jerror.h>
 
 namespace plat::imgdec {
 namespace {
 
-// A progressive file may hold any number of scans, each a pass over the whole picture; real
-// encoders use about ten.
+// Real encoders write about ten scans; a file may declare any number, each a pass over the
+// blocks of its components. The work of all scans together is bounded: at most this many block
+// visits, and never fewer than kMinScans or more than kMaxScans scans.
 constexpr int kMaxScans = 500;
+constexpr int kMinScans = 16;
+constexpr std::uint64_t kScanBlockBudget = std::uint64_t{1} << 28;
+// The piece the decoder gathers from the data callback for the codec.
+constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+// Rows asked of the codec in one call (it makes them in groups of up to 16 anyway).
+constexpr int kRowsPerCall = 16;
 
 struct JpegSession {
     jpeg_decompress_struct cinfo{};
@@ -35,6 +53,8 @@ struct JpegSession {
     jpeg_progress_mgr progress{};
     std::jmp_buf failure{};
     ByteSource* source = nullptr;
+    std::vector<std::uint8_t> held;  // the bytes the codec reads from
+    int max_scans = kMaxScans;
     HRESULT failure_result = IMGDEC_E_CORRUPT;
 };
 
@@ -46,11 +66,17 @@ JpegSession& session_of(j_common_ptr cinfo) {
     std::longjmp(session_of(cinfo).failure, 1);
 }
 
-void on_message(j_common_ptr, int) {}
+void on_message(j_common_ptr cinfo, int level) {
+    // A scan that meets a marker before its last block: the data was cut short (a truncated
+    // file closed with an end marker). Everything else only flags damaged bits.
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+        on_error(cinfo);
+    }
+}
 
 void on_progress(j_common_ptr cinfo) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    if (decompress->input_scan_number > kMaxScans) {
+    if (decompress->input_scan_number > session_of(cinfo).max_scans || decode_must_stop()) {
         on_error(cinfo);
     }
 }
@@ -58,13 +84,13 @@ void on_progress(j_common_ptr cinfo) {
 void init_source(j_decompress_ptr) {}
 
 boolean fill_input_buffer(j_decompress_ptr cinfo) {
-    const std::span<const std::uint8_t> chunk =
-        session_of(reinterpret_cast<j_common_ptr>(cinfo)).source->next_chunk();
-    if (chunk.empty()) {
+    JpegSession& s = session_of(reinterpret_cast<j_common_ptr>(cinfo));
+    const std::size_t count = s.source->read(s.held.data(), s.held.size());
+    if (count == 0) {
         on_error(reinterpret_cast<j_common_ptr>(cinfo));
     }
-    cinfo->src->next_input_byte = chunk.data();
-    cinfo->src->bytes_in_buffer = chunk.size();
+    cinfo->src->next_input_byte = s.held.data();
+    cinfo->src->bytes_in_buffer = count;
     return TRUE;
 }
 
@@ -83,6 +109,24 @@ void skip_input_data(j_decompress_ptr cinfo, long count) {
 
 void term_source(j_decompress_ptr) {}
 
+// Makes at least `wanted` bytes available to the codec ahead of its position; false when the
+// data ends first. Called between the codec's calls only.
+bool hold_ahead(JpegSession& s, std::size_t wanted) {
+    jpeg_source_mgr& src = s.source_manager;
+    const std::size_t have = src.bytes_in_buffer;
+    if (have >= wanted) {
+        return true;
+    }
+    const std::size_t offset =
+        have == 0 ? 0 : static_cast<std::size_t>(src.next_input_byte - s.held.data());
+    std::memmove(s.held.data(), s.held.data() + offset, have);
+    s.held.resize(std::max(s.held.size(), wanted));
+    const std::size_t got = s.source->read(s.held.data() + have, wanted - have);
+    src.next_input_byte = s.held.data();
+    src.bytes_in_buffer = have + got;
+    return have + got >= wanted;
+}
+
 int orientation_from_markers(const jpeg_decompress_struct& cinfo) {
     for (jpeg_saved_marker_ptr marker = cinfo.marker_list; marker != nullptr;
          marker = marker->next) {
@@ -97,8 +141,10 @@ int orientation_from_markers(const jpeg_decompress_struct& cinfo) {
 }
 
 // The smallest n/8 scaling that still covers the target size, so the reducer only shrinks.
+// Only 1/8, 2/8, 4/8 and 8/8: the codec's inverse DCTs for these are vectorised, the others
+// are plain loops several times slower than the larger picture's reduction costs.
 unsigned dct_scale_for(SizePx natural, SizePx target) {
-    for (unsigned eighths = 1; eighths < 8; ++eighths) {
+    for (unsigned eighths = 1; eighths < 8; eighths *= 2) {
         const auto scaled = [eighths](int side) {
             return (static_cast<std::int64_t>(side) * eighths + 7) / 8;
         };
@@ -135,6 +181,66 @@ J_COLOR_SPACE native_space(int bits_per_pixel) {
     }
 }
 
+// The codec fills the fourth byte of 32-bit pixels with 255; the bitmap's pixels keep it 0.
+void clear_fourth_bytes(std::uint8_t* row, int width_px) {
+    for (int x = 0; x < width_px; ++x, row += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, row, 4);
+        pixel &= 0x00FFFFFFu;  // little-endian: the fourth byte is the top one
+        std::memcpy(row, &pixel, 4);
+    }
+}
+
+std::uint64_t total_blocks(const jpeg_decompress_struct& cinfo) {
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        blocks +=
+            std::uint64_t{cinfo.comp_info[c].width_in_blocks} * cinfo.comp_info[c].height_in_blocks;
+    }
+    return std::max<std::uint64_t>(blocks, 1);
+}
+
+// A progressive file that ended before every component got its first (DC) scan was cut short;
+// the codec would show the missing parts grey.
+bool every_component_began(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.progressive_mode == 0 || cinfo.coef_bits == nullptr) {
+        return true;
+    }
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        if (cinfo.coef_bits[c][0] < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Decodes the rows straight into the bitmap, as many as the codec gives per call.
+void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    const bool clear = writer.bits_per_pixel() == 32;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[kRowsPerCall];
+        int count = 0;
+        while (count < kRowsPerCall && (rows[count] = writer.native_row_in_place(count))) {
+            ++count;
+        }
+        if (count == 0) {
+            rows[0] = writer.native_row();
+            count = 1;
+        }
+        const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
+        if (got == 0 || decode_must_stop()) {
+            on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+        }
+        for (JDIMENSION i = 0; i < got; ++i) {
+            if (clear) {
+                clear_fourth_bytes(rows[i], width_px);
+            }
+            writer.commit_native_row();
+        }
+    }
+}
+
 // Everything that may longjmp lives here; the caller owns every object with a destructor.
 // Returns IMGDEC_S_OK once the writer has every row.
 HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<ImageWriter>& writer,
@@ -144,6 +250,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
         return s.failure_result;
     }
     jpeg_create_decompress(&cinfo);
+    cinfo.mem->max_memory_to_use = static_cast<long>(kMaxCodecBytes);
     cinfo.client_data = &s;
     cinfo.src = &s.source_manager;
     s.source_manager.init_source = init_source;
@@ -160,6 +267,17 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
     if (!size_is_acceptable(cinfo.image_width, cinfo.image_height)) {
         s.failure_result = IMGDEC_E_TOO_LARGE;
         on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
+    const std::uint64_t blocks = total_blocks(cinfo);
+    s.max_scans = static_cast<int>(
+        std::clamp<std::uint64_t>(kScanBlockBudget / blocks, kMinScans, kMaxScans));
+    if (cinfo.progressive_mode != 0) {
+        // The first scan codes each block of the first component in a bit at least.
+        const std::uint64_t first_blocks =
+            std::uint64_t{cinfo.comp_info[0].width_in_blocks} * cinfo.comp_info[0].height_in_blocks;
+        if (!hold_ahead(s, static_cast<std::size_t>(first_blocks / 8))) {
+            on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+        }
     }
     const int orientation = orientation_from_markers(cinfo);
     const SizePx target = plan_stored_output(natural, orientation, info);
@@ -185,28 +303,23 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
     }
     row.resize(static_cast<std::size_t>(stream.width_px) * 4);
     jpeg_start_decompress(&cinfo);
+    if (!every_component_began(cinfo)) {
+        on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
     const bool inverted = cinfo.saw_Adobe_marker != 0;
+    if (native) {
+        read_native_rows(s, *writer, stream.width_px);
+    }
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW target_row = native ? writer->native_row() : row.data();
-        if (jpeg_read_scanlines(&cinfo, &target_row, 1) != 1) {
+        JSAMPROW target_row = row.data();
+        if (jpeg_read_scanlines(&cinfo, &target_row, 1) != 1 || decode_must_stop()) {
             on_error(reinterpret_cast<j_common_ptr>(&cinfo));
         }
-        if (native) {
-            if (writer->bits_per_pixel() == 32) {
-                // The codec fills the fourth byte with 255; the bitmap's pixels keep it 0.
-                for (int x = 0; x < stream.width_px; ++x) {
-                    target_row[x * 4 + 3] = 0;
-                }
-            }
-            writer->commit_native_row();
-        } else if (cmyk) {
-            std::vector<std::uint8_t>& bgrx = row;
+        if (cmyk) {
             // Converted in place: each pixel is four bytes either way.
-            cmyk_to_bgrx(bgrx.data(), bgrx.data(), stream.width_px, inverted);
-            writer->put_bgrx_row(bgrx.data());
-        } else {
-            writer->put_bgrx_row(row.data());
+            cmyk_to_bgrx(row.data(), row.data(), stream.width_px, inverted);
         }
+        writer->put_bgrx_row(row.data());
     }
     jpeg_finish_decompress(&cinfo);
     return IMGDEC_S_OK;
@@ -220,6 +333,7 @@ HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     session.errors.error_exit = on_error;
     session.errors.emit_message = on_message;
     session.source = &source;
+    session.held.resize(kPieceBytes);
     std::unique_ptr<ImageWriter> writer;
     std::vector<std::uint8_t> row;
     HRESULT result = IMGDEC_E_CORRUPT;

@@ -1,10 +1,17 @@
-// JPEG XL: the first frame (animations stop there), with its orientation applied by the codec;
+// JPEG XL: the first frame (animations stop there); the orientation is applied by the writer;
 // alpha is composed over the backdrop. The data streams from the callback into the codec,
-// which keeps only what it has not consumed yet; the codec decodes the frame into one buffer
-// and the writer then shrinks it row by row.
+// which keeps only what it has not consumed yet; the codec hands its rows over in pieces as it
+// renders them, and they go to the writer as soon as each row is whole, so no frame of our
+// own is kept.
 //
 // Damaged or truncated data: the picture fails.
+// Hostile files: the codec composes every zero-duration frame into the first shown one, and
+// a frame may be coded small and blown up. The codec's work runs through a runner of ours, one
+// task at a time on the calling thread, which counts the tasks: a picture that asks for more
+// than its size justifies, or runs past the deadline, is stopped there.
 #include <algorithm>
+#include <cstring>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -12,6 +19,7 @@
 
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/codec_library.h"
+#include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
@@ -25,12 +33,12 @@ namespace {
     X(JxlDecoderCreate)                \
     X(JxlDecoderDestroy)               \
     X(JxlDecoderGetBasicInfo)          \
-    X(JxlDecoderImageOutBufferSize)    \
     X(JxlDecoderProcessInput)          \
     X(JxlDecoderReleaseInput)          \
-    X(JxlDecoderSetImageOutBuffer)     \
+    X(JxlDecoderSetImageOutCallback)   \
     X(JxlDecoderSetInput)              \
     X(JxlDecoderSetKeepOrientation)    \
+    X(JxlDecoderSetParallelRunner)     \
     X(JxlDecoderSetUnpremultiplyAlpha) \
     X(JxlDecoderSubscribeEvents)
 
@@ -56,42 +64,173 @@ struct DecoderDeleter {
 };
 
 constexpr JxlPixelFormat kFormat{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+// The piece gathered from the callback at least; more when the codec still holds much.
+constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
+// A picture is decoded in groups of 256 x 256 pixels. Measured: a lossless camera-like picture
+// takes about 210 tasks a group, a flat frame some 65 a group plus about 250 of its own, and
+// every frame composed into the shown one as many again. This budget holds a picture of a
+// few layers and stops a file of endless frames after a handful.
+constexpr std::uint64_t kTasksPerGroup = 320;
+constexpr std::uint64_t kTasksAtLeast = 4096;
+// Rows the codec may run ahead of the first unfinished one (its groups are at most 1024 high).
+constexpr std::size_t kMaxPendingRows = 2048;
 
-// Gives the codec the bytes it has not consumed plus the next chunk; false at the end.
+// Gives the codec the bytes it has not consumed plus the next piece; false at the end.
 bool feed(JxlDecoder* decoder, ByteSource& source, std::vector<std::uint8_t>& held) {
-    const std::size_t unconsumed = JxlDecoderReleaseInput(decoder);
-    held.erase(held.begin(),
-               held.end() - static_cast<std::ptrdiff_t>(std::min(unconsumed, held.size())));
-    const std::span<const std::uint8_t> chunk = source.next_chunk();
-    if (chunk.empty()) {
+    const std::size_t unconsumed = std::min(JxlDecoderReleaseInput(decoder), held.size());
+    held.erase(held.begin(), held.end() - static_cast<std::ptrdiff_t>(unconsumed));
+    const std::size_t wanted = std::max(kPieceBytes, unconsumed);
+    held.resize(unconsumed + wanted);
+    const std::size_t got = source.read(held.data() + unconsumed, wanted);
+    held.resize(unconsumed + got);
+    if (got == 0) {
         return false;
     }
-    held.insert(held.end(), chunk.begin(), chunk.end());
     return JxlDecoderSetInput(decoder, held.data(), held.size()) == JXL_DEC_SUCCESS;
 }
 
-HRESULT push_rows(const std::vector<std::uint8_t>& pixels, SizePx size,
-                  const DecompressImageInfo& info, HBITMAP& bitmap) {
-    ImageWriter writer(info, size, plan_stored_output(size, 1, info), 1);
-    if (!writer.allocated()) {
-        return IMGDEC_E_OUTOFMEMORY;
+// Runs the codec's tasks one after another, within a budget.
+struct TaskRunner {
+    std::uint64_t budget = kTasksAtLeast;
+    std::uint64_t used = 0;
+    bool failed = false;  // set by the row collector too
+
+    static JxlParallelRetCode run(void* opaque, void* codec, JxlParallelRunInit init,
+                                  JxlParallelRunFunction task, std::uint32_t start,
+                                  std::uint32_t end) {
+        auto& runner = *static_cast<TaskRunner*>(opaque);
+        if (init(codec, 1) != 0) {
+            return -1;
+        }
+        for (std::uint32_t value = start; value < end; ++value) {
+            if (runner.failed || ++runner.used > runner.budget || decode_must_stop()) {
+                runner.failed = true;
+                return -1;
+            }
+            task(codec, value, 0);
+        }
+        return runner.failed ? -1 : 0;
     }
-    const Backdrop back = backdrop_of(info);
-    std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(size.width_px) * 4);
-    for (int y = 0; y < size.height_px; ++y) {
-        const std::uint8_t* in = pixels.data() + static_cast<std::size_t>(y) * bgrx.size();
-        std::uint8_t* out = bgrx.data();
-        for (int x = 0; x < size.width_px; ++x, in += 4, out += 4) {
-            out[0] = compose(in[2], in[3], back.blue);
-            out[1] = compose(in[1], in[3], back.green);
-            out[2] = compose(in[0], in[3], back.red);
+};
+
+// Gathers the codec's row pieces until rows are whole, then hands them to the writer in order.
+class RowCollector {
+public:
+    RowCollector(ImageWriter& writer, SizePx stored, Backdrop back, TaskRunner& runner)
+        : writer_(writer),
+          stored_(stored),
+          back_(back),
+          runner_(runner),
+          bgrx_(static_cast<std::size_t>(stored.width_px) * 4),
+          direct_(writer.bits_per_pixel() == 32 && writer.native_row_in_place(0) != nullptr) {}
+
+    static void take(void* opaque, std::size_t x, std::size_t y, std::size_t count,
+                     const void* pixels) {
+        auto& self = *static_cast<RowCollector*>(opaque);
+        try {
+            self.add(x, y, count, static_cast<const std::uint8_t*>(pixels));
+        } catch (...) {
+            self.runner_.failed = true;
+        }
+    }
+
+    bool complete() const { return next_row_ == static_cast<std::size_t>(stored_.height_px); }
+
+private:
+    struct PendingRow {
+        std::vector<std::uint8_t> rgba;
+        std::size_t filled = 0;
+    };
+
+    void add(std::size_t x, std::size_t y, std::size_t count, const std::uint8_t* pixels) {
+        const auto width = static_cast<std::size_t>(stored_.width_px);
+        if (runner_.failed || y < next_row_ || x > width || count > width - x ||
+            y - next_row_ >= kMaxPendingRows) {
+            runner_.failed = true;
+            return;
+        }
+        if (direct_) {
+            add_in_place(x, y, count, pixels);
+            return;
+        }
+        while (pending_.size() <= y - next_row_) {
+            PendingRow row;
+            if (!spare_.empty()) {
+                row.rgba = std::move(spare_.back());
+                spare_.pop_back();
+            }
+            row.rgba.resize(width * 4);
+            pending_.push_back(std::move(row));
+        }
+        PendingRow& row = pending_[y - next_row_];
+        std::memcpy(row.rgba.data() + x * 4, pixels, count * 4);
+        row.filled += count;
+        while (!pending_.empty() && pending_.front().filled >= width) {
+            emit(pending_.front().rgba);
+            spare_.push_back(std::move(pending_.front().rgba));
+            pending_.pop_front();
+            ++next_row_;
+        }
+    }
+
+    // At 32 bits a pixel, rows not turned or shrunk: the pieces go straight to their place in
+    // the bitmap, and only a count of each pending row's pixels is kept.
+    void add_in_place(std::size_t x, std::size_t y, std::size_t count, const std::uint8_t* pixels) {
+        const std::size_t ahead = y - next_row_;
+        std::uint8_t* row = writer_.native_row_in_place(static_cast<int>(ahead));
+        if (row == nullptr) {
+            runner_.failed = true;
+            return;
+        }
+        to_bgrx(pixels, row + x * 4, count);
+        while (filled_.size() <= ahead) {
+            filled_.push_back(0);
+        }
+        filled_[ahead] += count;
+        while (!filled_.empty() && filled_.front() >= static_cast<std::size_t>(stored_.width_px)) {
+            filled_.pop_front();
+            writer_.commit_native_row();
+            ++next_row_;
+        }
+        if (writer_.stopped()) {
+            runner_.failed = true;
+        }
+    }
+
+    void to_bgrx(const std::uint8_t* in, std::uint8_t* out, std::size_t count) const {
+        for (std::size_t x = 0; x < count; ++x, in += 4, out += 4) {
+            if (in[3] == 255) {
+                out[0] = in[2];
+                out[1] = in[1];
+                out[2] = in[0];
+            } else {
+                out[0] = compose(in[2], in[3], back_.blue);
+                out[1] = compose(in[1], in[3], back_.green);
+                out[2] = compose(in[0], in[3], back_.red);
+            }
             out[3] = 0;
         }
-        writer.put_bgrx_row(bgrx.data());
     }
-    bitmap = writer.release();
-    return bitmap != nullptr ? IMGDEC_S_OK : IMGDEC_E_CORRUPT;
-}
+
+    void emit(const std::vector<std::uint8_t>& rgba) {
+        to_bgrx(rgba.data(), bgrx_.data(), static_cast<std::size_t>(stored_.width_px));
+        writer_.put_bgrx_row(bgrx_.data());
+        if (writer_.stopped()) {
+            runner_.failed = true;
+        }
+    }
+
+    ImageWriter& writer_;
+    SizePx stored_;
+    Backdrop back_;
+    TaskRunner& runner_;
+    std::vector<std::uint8_t> bgrx_;
+    bool direct_ = false;
+    std::deque<std::size_t> filled_;  // pixels placed so far in each row from next_row_ on
+    std::deque<PendingRow> pending_;
+    std::vector<std::vector<std::uint8_t>> spare_;
+    std::size_t next_row_ = 0;
+};
 
 }  // namespace
 
@@ -100,16 +239,21 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
         return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
     }
     const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
+    TaskRunner runner;
     if (decoder == nullptr ||
         JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
-            JXL_DEC_SUCCESS) {
+            JXL_DEC_SUCCESS ||
+        JxlDecoderSetParallelRunner(decoder.get(), TaskRunner::run, &runner) != JXL_DEC_SUCCESS) {
         return IMGDEC_E_OUTOFMEMORY;
     }
-    JxlDecoderSetKeepOrientation(decoder.get(), JXL_FALSE);
+    // Rows come as stored; the writer turns them, so the codec needs no turned copy.
+    JxlDecoderSetKeepOrientation(decoder.get(), JXL_TRUE);
     JxlDecoderSetUnpremultiplyAlpha(decoder.get(), JXL_TRUE);
     std::vector<std::uint8_t> held;
-    std::vector<std::uint8_t> pixels;
-    SizePx shown{};
+    std::unique_ptr<ImageWriter> writer;
+    std::unique_ptr<RowCollector> collector;
+    SizePx stored{};
+    int orientation = 1;
     for (;;) {
         switch (JxlDecoderProcessInput(decoder.get())) {
             case JXL_DEC_NEED_MORE_INPUT:
@@ -125,29 +269,37 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
                 if (!size_is_acceptable(basic.xsize, basic.ysize)) {
                     return IMGDEC_E_TOO_LARGE;
                 }
-                const bool swap = basic.orientation >= JXL_ORIENT_TRANSPOSE;
-                shown = {static_cast<int>(swap ? basic.ysize : basic.xsize),
-                         static_cast<int>(swap ? basic.xsize : basic.ysize)};
+                stored = {static_cast<int>(basic.xsize), static_cast<int>(basic.ysize)};
+                orientation = static_cast<int>(basic.orientation);
+                const std::uint64_t groups = ((std::uint64_t{basic.xsize} + 255) / 256) *
+                                             ((std::uint64_t{basic.ysize} + 255) / 256);
+                runner.budget = std::max(kTasksAtLeast, groups * kTasksPerGroup);
                 break;
             }
             case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
-                std::size_t size = 0;
-                if (shown.width_px == 0 ||
-                    JxlDecoderImageOutBufferSize(decoder.get(), &kFormat, &size) !=
-                        JXL_DEC_SUCCESS ||
-                    size != static_cast<std::size_t>(shown.width_px) *
-                                static_cast<std::size_t>(shown.height_px) * 4) {
+                if (stored.width_px == 0 || writer != nullptr) {
                     return IMGDEC_E_CORRUPT;
                 }
-                pixels.resize(size);
-                if (JxlDecoderSetImageOutBuffer(decoder.get(), &kFormat, pixels.data(), size) !=
-                    JXL_DEC_SUCCESS) {
+                writer = std::make_unique<ImageWriter>(
+                    info, stored, plan_stored_output(stored, orientation, info), orientation);
+                if (!writer->allocated()) {
+                    return IMGDEC_E_OUTOFMEMORY;
+                }
+                collector =
+                    std::make_unique<RowCollector>(*writer, stored, backdrop_of(info), runner);
+                if (JxlDecoderSetImageOutCallback(decoder.get(), &kFormat, RowCollector::take,
+                                                  collector.get()) != JXL_DEC_SUCCESS) {
                     return IMGDEC_E_CORRUPT;
                 }
                 break;
             }
             case JXL_DEC_FULL_IMAGE:
-                return pixels.empty() ? IMGDEC_E_CORRUPT : push_rows(pixels, shown, info, bitmap);
+                if (writer == nullptr || runner.failed || !collector->complete() ||
+                    !writer->complete()) {
+                    return IMGDEC_E_CORRUPT;
+                }
+                bitmap = writer->release();
+                return IMGDEC_S_OK;
             default:  // an error, or the end without a frame
                 return IMGDEC_E_CORRUPT;
         }

@@ -2,11 +2,12 @@
 // Transparent pixels are composed over the backdrop (white unless the record names a colour);
 // 16-bit samples are composed at full precision and then rounded to 8 bits. Gamma and colour
 // profile chunks are not applied. Rows stream from the callback through the codec's
-// progressive reader into the writer; an interlaced picture is gathered whole first (its
-// passes revisit every row), which the size bound keeps finite.
+// progressive reader into the writer; an interlaced picture is gathered pass by pass (its
+// passes revisit every row) and put together at the end.
 //
 // Damaged or truncated data: the picture fails (a bad critical-chunk checksum, broken
 // compressed data, or data ending before the last row).
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@
 #include <spng.h>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
@@ -80,27 +82,88 @@ RowFormat row_format(const spng_ihdr& header) {
     return {SPNG_FMT_RGBA8, 4, rgba8_to_bgrx};
 }
 
-HRESULT decode_rows(spng_ctx* context, const spng_ihdr& header, const RowFormat& format,
-                    ImageWriter& writer, Backdrop back) {
-    const auto width = static_cast<std::size_t>(header.width);
-    std::vector<std::uint8_t> bgrx(width * 4);
-    if (header.interlace_method != SPNG_INTERLACE_NONE) {
-        std::vector<std::uint8_t> image(width * header.height * format.bytes_per_pixel);
-        if (spng_decode_image(context, image.data(), image.size(), format.spng_format,
-                              SPNG_DECODE_TRNS) != 0) {
+// Adam7: where each of the seven passes starts and how far it steps, in rows and columns.
+constexpr int kPassRowStart[7] = {0, 0, 4, 0, 2, 0, 1};
+constexpr int kPassRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
+constexpr int kPassColumnStart[7] = {0, 4, 0, 2, 0, 1, 0};
+constexpr int kPassColumnStep[7] = {8, 8, 4, 4, 2, 2, 1};
+
+std::size_t pass_extent(std::size_t side, int start, int step) {
+    return side > static_cast<std::size_t>(start)
+               ? (side - static_cast<std::size_t>(start) + static_cast<std::size_t>(step) - 1) /
+                     static_cast<std::size_t>(step)
+               : 0;
+}
+
+// An interlaced picture's passes each revisit the whole picture, so the rows can only be put
+// together at the end. Each pass is kept compactly in memory of its own, taken when its first
+// row has been decoded: a file that claims a huge picture and stops after a few bytes has taken
+// no more than its first pass, a sixty-fourth of the picture.
+HRESULT decode_interlaced(spng_ctx* context, const spng_ihdr& header, const RowFormat& format,
+                          ImageWriter& writer, Backdrop back) {
+    const std::size_t width = header.width;
+    const std::size_t height = header.height;
+    const std::size_t pixel = format.bytes_per_pixel;
+    std::vector<std::uint8_t> passes[7];
+    std::vector<std::uint8_t> row(width * pixel);
+    int status = 0;
+    do {
+        spng_row_info where{};
+        if (spng_get_row_info(context, &where) != 0 || where.pass < 0 || where.pass > 6 ||
+            decode_must_stop()) {
             return IMGDEC_E_CORRUPT;
         }
-        for (std::size_t y = 0; y < header.height; ++y) {
-            format.to_bgrx(image.data() + y * width * format.bytes_per_pixel, bgrx.data(),
-                           static_cast<int>(width), back);
-            writer.put_bgrx_row(bgrx.data());
+        const int p = where.pass;
+        status = spng_decode_row(context, row.data(), row.size());
+        if (status != 0 && status != SPNG_EOI) {
+            return IMGDEC_E_CORRUPT;
         }
-        return IMGDEC_S_OK;
+        const std::size_t pass_width = pass_extent(width, kPassColumnStart[p], kPassColumnStep[p]);
+        if (passes[p].empty()) {
+            passes[p].resize(pass_width * pixel *
+                             pass_extent(height, kPassRowStart[p], kPassRowStep[p]));
+        }
+        const std::size_t pass_row = (where.row_num - static_cast<std::size_t>(kPassRowStart[p])) /
+                                     static_cast<std::size_t>(kPassRowStep[p]);
+        std::uint8_t* out = passes[p].data() + pass_row * pass_width * pixel;
+        for (std::size_t k = 0; k < pass_width; ++k, out += pixel) {
+            std::memcpy(out, row.data() + (kPassColumnStart[p] + k * kPassColumnStep[p]) * pixel,
+                        pixel);
+        }
+    } while (status == 0);
+    std::vector<std::uint8_t> bgrx(width * 4);
+    for (std::size_t y = 0; y < height; ++y) {
+        for (int p = 0; p < 7; ++p) {
+            if (y < static_cast<std::size_t>(kPassRowStart[p]) ||
+                (y - kPassRowStart[p]) % kPassRowStep[p] != 0 || passes[p].empty()) {
+                continue;
+            }
+            const std::size_t pass_width =
+                pass_extent(width, kPassColumnStart[p], kPassColumnStep[p]);
+            const std::uint8_t* in =
+                passes[p].data() + (y - kPassRowStart[p]) / kPassRowStep[p] * pass_width * pixel;
+            for (std::size_t k = 0; k < pass_width; ++k, in += pixel) {
+                std::memcpy(row.data() + (kPassColumnStart[p] + k * kPassColumnStep[p]) * pixel, in,
+                            pixel);
+            }
+        }
+        format.to_bgrx(row.data(), bgrx.data(), static_cast<int>(width), back);
+        writer.put_bgrx_row(bgrx.data());
     }
+    return IMGDEC_S_OK;
+}
+
+HRESULT decode_rows(spng_ctx* context, const spng_ihdr& header, const RowFormat& format,
+                    ImageWriter& writer, Backdrop back) {
     if (spng_decode_image(context, nullptr, 0, format.spng_format,
                           SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE) != 0) {
         return IMGDEC_E_CORRUPT;
     }
+    if (header.interlace_method != SPNG_INTERLACE_NONE) {
+        return decode_interlaced(context, header, format, writer, back);
+    }
+    const auto width = static_cast<std::size_t>(header.width);
+    std::vector<std::uint8_t> bgrx(width * 4);
     std::vector<std::uint8_t> row(width * format.bytes_per_pixel);
     int status = 0;
     do {
@@ -109,7 +172,7 @@ HRESULT decode_rows(spng_ctx* context, const spng_ihdr& header, const RowFormat&
             format.to_bgrx(row.data(), bgrx.data(), static_cast<int>(width), back);
             writer.put_bgrx_row(bgrx.data());
         }
-    } while (status == 0);
+    } while (status == 0 && !writer.stopped());
     return status == SPNG_EOI ? IMGDEC_S_OK : IMGDEC_E_CORRUPT;
 }
 

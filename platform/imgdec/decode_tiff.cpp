@@ -15,6 +15,7 @@
 
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/codec_library.h"
+#include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
@@ -27,6 +28,7 @@ namespace {
 #define VISTARELLE_TIFF_CALLS(X)            \
     X(TIFFClientOpenExt)                    \
     X(TIFFClose)                            \
+    X(TIFFComputeStrip)                     \
     X(TIFFGetField)                         \
     X(TIFFGetFieldDefaulted)                \
     X(TIFFIsTiled)                          \
@@ -35,6 +37,7 @@ namespace {
     X(TIFFOpenOptionsSetErrorHandlerExtR)   \
     X(TIFFOpenOptionsSetMaxSingleMemAlloc)  \
     X(TIFFOpenOptionsSetWarningHandlerExtR) \
+    X(TIFFReadEncodedStrip)                 \
     X(TIFFRGBAImageBegin)                   \
     X(TIFFRGBAImageEnd)                     \
     X(TIFFRGBAImageGet)                     \
@@ -96,8 +99,13 @@ int close_proc(thandle_t) {
 toff_t size_proc(thandle_t handle) {
     return static_cast<MemoryFile*>(handle)->bytes->size();
 }
-int map_proc(thandle_t, void**, toff_t*) {
-    return 0;
+// The gathered file counts as mapped: the codec then decodes strips where they lie instead of
+// copying each one out first.
+int map_proc(thandle_t handle, void** base, toff_t* size) {
+    const auto& file = *static_cast<MemoryFile*>(handle);
+    *base = const_cast<std::uint8_t*>(file.bytes->data());
+    *size = file.bytes->size();
+    return 1;
 }
 void unmap_proc(thandle_t, void*, toff_t) {}
 
@@ -126,6 +134,13 @@ void raster_to_bgrx(const std::uint32_t* raster, std::uint8_t* bgrx, int width_p
     for (int x = 0; x < width_px; ++x, bgrx += 4) {
         const std::uint32_t pixel = raster[x];
         const unsigned rest = 255u - TIFFGetA(pixel);
+        if (rest == 0) {
+            bgrx[0] = static_cast<std::uint8_t>(TIFFGetB(pixel));
+            bgrx[1] = static_cast<std::uint8_t>(TIFFGetG(pixel));
+            bgrx[2] = static_cast<std::uint8_t>(TIFFGetR(pixel));
+            bgrx[3] = 0;
+            continue;
+        }
         bgrx[0] = static_cast<std::uint8_t>(
             std::min(255u, TIFFGetB(pixel) + (back.blue * rest + 127) / 255));
         bgrx[1] = static_cast<std::uint8_t>(
@@ -149,6 +164,68 @@ std::uint32_t band_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
         std::clamp<std::uint64_t>(rows, 1, std::min<std::uint64_t>(most, height)));
 }
 
+// Strips of 8-bit R, G, B samples side by side, the commonest layout of all (cameras, scanners,
+// image editors): read strip by strip and converted straight into the bitmap's rows, without
+// the codec's general path through 32-bit words.
+bool is_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
+    std::uint16_t bits = 0;
+    std::uint16_t samples = 0;
+    std::uint16_t photometric = 0;
+    std::uint16_t planar = PLANARCONFIG_CONTIG;
+    if (TIFFIsTiled(tiff) != 0 || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
+        return false;
+    }
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    std::uint32_t rows_per_strip = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    // Taller strips than a band are left to the general path, which reads them in bands.
+    const std::uint64_t strip_bytes =
+        std::uint64_t{width} * 3 * std::clamp<std::uint32_t>(rows_per_strip, 1, height);
+    return bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB &&
+           planar == PLANARCONFIG_CONTIG && strip_bytes <= kMaxBandBytes;
+}
+
+void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* out, std::uint32_t width) {
+    for (std::uint32_t x = 0; x < width; ++x, rgb += 3, out += 4) {
+        out[0] = rgb[2];
+        out[1] = rgb[1];
+        out[2] = rgb[0];
+        out[3] = 0;
+    }
+}
+
+HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
+                         ImageWriter& writer) {
+    std::uint32_t rows_per_strip = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
+    const std::uint64_t row_bytes = std::uint64_t{width} * 3;
+    std::vector<std::uint8_t> strip(static_cast<std::size_t>(row_bytes * rows_per_strip));
+    std::vector<std::uint8_t> bgrx(std::size_t{width} * 4);
+    const bool straight = writer.bits_per_pixel() == 32 && writer.takes_native_rows();
+    for (std::uint32_t top = 0; top < height && !writer.stopped(); top += rows_per_strip) {
+        const std::uint32_t rows = std::min(rows_per_strip, height - top);
+        const tmsize_t wanted = static_cast<tmsize_t>(row_bytes * rows);
+        if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, 0), strip.data(), wanted) !=
+            wanted) {
+            return IMGDEC_E_CORRUPT;
+        }
+        for (std::uint32_t y = 0; y < rows; ++y) {
+            const std::uint8_t* rgb = strip.data() + row_bytes * y;
+            if (straight) {
+                rgb_to_bgrx(rgb, writer.native_row(), width);
+                writer.commit_native_row();
+            } else {
+                rgb_to_bgrx(rgb, bgrx.data(), width);
+                writer.put_bgrx_row(bgrx.data());
+            }
+        }
+    }
+    return IMGDEC_S_OK;
+}
+
 HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -161,6 +238,20 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
         return width > 0 && height > 0 ? IMGDEC_E_TOO_LARGE : IMGDEC_E_CORRUPT;
     }
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
+    if (is_plain_rgb(tiff, width, height)) {
+        ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
+                           orientation);
+        if (!writer.allocated()) {
+            return IMGDEC_E_OUTOFMEMORY;
+        }
+        const HRESULT result = decode_plain_rgb(tiff, width, height, writer);
+        if (result < 0 || !writer.complete()) {
+            return result < 0 ? result : IMGDEC_E_CORRUPT;
+        }
+        bitmap = writer.release();
+        return IMGDEC_S_OK;
+    }
     char message[1024] = {};
     RgbaImage rgba;
     if (TIFFRGBAImageOK(tiff, message) == 0 ||
@@ -171,7 +262,6 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     // Rows as stored; the writer turns them as the Orientation tag says.
     rgba.image.orientation = ORIENTATION_TOPLEFT;
     rgba.image.req_orientation = ORIENTATION_TOPLEFT;
-    const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
     ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info), orientation);
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
@@ -180,7 +270,7 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     std::vector<std::uint32_t> raster(std::size_t{width} * band);
     std::vector<std::uint8_t> bgrx(std::size_t{width} * 4);
     const Backdrop back = backdrop_of(info);
-    for (std::uint32_t top = 0; top < height; top += band) {
+    for (std::uint32_t top = 0; top < height && !writer.stopped(); top += band) {
         const std::uint32_t rows = std::min(band, height - top);
         rgba.image.row_offset = static_cast<int>(top);
         rgba.image.col_offset = 0;
@@ -200,6 +290,24 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     return IMGDEC_S_OK;
 }
 
+// Writers usually put the first directory after the pixel data, so its offset in the header
+// tells roughly how large the file is: the gathering then seldom moves what it holds. Only a
+// hint, and a file's header may claim anything: never more than kMaxReservedBytes.
+std::size_t likely_file_bytes(std::span<const std::uint8_t> head) {
+    if (head.size() < 8) {
+        return 0;
+    }
+    const bool little = head[0] == 'I';
+    std::uint32_t offset = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t byte = head[static_cast<std::size_t>(little ? 4 + i : 7 - i)];
+        offset |= byte << (8 * i);
+    }
+    constexpr std::size_t kDirectoryRoom = std::size_t{64} << 10;
+    constexpr std::size_t kMaxReservedBytes = std::size_t{64} << 20;
+    return std::min<std::size_t>(std::size_t{offset} + kDirectoryRoom, kMaxReservedBytes);
+}
+
 }  // namespace
 
 HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -207,6 +315,7 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
     }
     std::vector<std::uint8_t> bytes;
+    bytes.reserve(likely_file_bytes(source.peek(8)));
     if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
     }
@@ -219,7 +328,7 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
     MemoryFile file{&bytes};
     const std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFClientOpenExt("picture", "rm", &file, read_proc, write_proc, seek_proc, close_proc,
+        TIFFClientOpenExt("picture", "r", &file, read_proc, write_proc, seek_proc, close_proc,
                           size_proc, map_proc, unmap_proc, options.get()));
     if (tiff == nullptr) {
         return IMGDEC_E_CORRUPT;

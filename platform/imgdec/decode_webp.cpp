@@ -1,17 +1,22 @@
 // WebP: lossy and lossless still pictures, with or without alpha (composed over the backdrop,
-// white unless the record names a colour), fed chunk by chunk to the codec's incremental
-// decoder, which also does the shrinking when the picture is over the output size. Animated
-// WebP is refused.
+// white unless the record names a colour); the codec also does the shrinking when the picture
+// is over the output size. Animated WebP is refused. The file is gathered from the callback
+// first (the codec's incremental decoder copies everything it holds at every append, and a
+// lossless picture cannot be decoded before its last bytes anyway); at 32 bits a pixel the
+// codec then writes straight into the bitmap.
 //
-// Damaged or truncated data: the picture fails when the codec reports an error or the data
-// ends before the last row.
+// Damaged or truncated data: the picture fails when the codec reports an error.
+// Hostile files: a lossless picture keeps all its pixels in the codec's own memory, whatever
+// the file's size, so one that would need more than kMaxCodecBytes is refused from its header.
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include <webp/decode.h>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
 
@@ -21,10 +26,7 @@ namespace {
 // The features sit in the first few dozen bytes; give up if they are not found far sooner
 // than this.
 constexpr std::size_t kMaxFeatureBytes = std::size_t{64} << 10;
-
-struct IncrementalDeleter {
-    void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
-};
+constexpr int kLosslessFormat = 2;
 
 struct OutputBuffer {
     WebPDecBuffer* buffer;
@@ -45,7 +47,7 @@ bool read_features(ByteSource& source, WebPBitstreamFeatures& features) {
     return false;
 }
 
-// Rows in premultiplied B, G, R, A: over a backdrop, each channel is value + backdrop * (1 - a).
+// Premultiplied B, G, R, A over a backdrop: each channel is value + backdrop * (1 - a).
 void premultiplied_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_px, Backdrop back) {
     for (int x = 0; x < width_px; ++x, in += 4, out += 4) {
         const unsigned rest = 255u - in[3];
@@ -54,6 +56,61 @@ void premultiplied_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_
         out[2] = static_cast<std::uint8_t>(std::min(255u, in[2] + (back.red * rest + 127) / 255));
         out[3] = 0;
     }
+}
+
+// An opaque row as the codec wrote it (B, G, R, 255): the bitmap's fourth byte stays 0.
+void clear_fourth_bytes(std::uint8_t* row, int width_px) {
+    for (int x = 0; x < width_px; ++x, row += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, row, 4);
+        pixel &= 0x00FFFFFFu;
+        std::memcpy(row, &pixel, 4);
+    }
+}
+
+// The codec writes into the 32-bit bitmap itself; each row is then finished in place.
+HRESULT decode_into_bitmap(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
+                           ImageWriter& writer, SizePx target, Backdrop back) {
+    std::uint8_t* const top = writer.native_row_in_place(0);
+    const std::ptrdiff_t stride = writer.stride_bytes();
+    const bool alpha = config.input.has_alpha != 0;
+    config.output.colorspace = alpha ? MODE_bgrA : MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = top;
+    config.output.u.RGBA.stride = static_cast<int>(stride);
+    config.output.u.RGBA.size = static_cast<std::size_t>(stride) * (target.height_px - 1) +
+                                static_cast<std::size_t>(target.width_px) * 4;
+    if (WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK) {
+        return IMGDEC_E_CORRUPT;
+    }
+    for (int y = 0; y < target.height_px && !writer.stopped(); ++y) {
+        std::uint8_t* row = top + stride * y;
+        if (alpha) {
+            premultiplied_to_bgrx(row, row, target.width_px, back);
+        } else {
+            clear_fourth_bytes(row, target.width_px);
+        }
+        writer.commit_native_row();
+    }
+    return IMGDEC_S_OK;
+}
+
+// Other depths: the codec decodes into memory of its own, converted row by row.
+HRESULT decode_through_rows(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
+                            ImageWriter& writer, SizePx target, Backdrop back) {
+    config.output.colorspace = MODE_bgrA;
+    if (WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK ||
+        config.output.width != target.width_px || config.output.height != target.height_px) {
+        return IMGDEC_E_CORRUPT;
+    }
+    std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(target.width_px) * 4);
+    const WebPRGBABuffer& rows = config.output.u.RGBA;
+    for (int y = 0; y < target.height_px && !writer.stopped(); ++y) {
+        premultiplied_to_bgrx(rows.rgba + static_cast<std::ptrdiff_t>(rows.stride) * y, bgrx.data(),
+                              target.width_px, back);
+        writer.put_bgrx_row(bgrx.data());
+    }
+    return IMGDEC_S_OK;
 }
 
 }  // namespace
@@ -70,6 +127,10 @@ HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     if (!size_is_acceptable(config.input.width, config.input.height)) {
         return IMGDEC_E_TOO_LARGE;
     }
+    if (config.input.format == kLosslessFormat &&
+        std::int64_t{config.input.width} * config.input.height * 4 > kMaxCodecBytes) {
+        return IMGDEC_E_TOO_LARGE;
+    }
     if (config.input.has_animation != 0) {
         return IMGDEC_E_CORRUPT;
     }
@@ -80,43 +141,20 @@ HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         config.options.scaled_width = target.width_px;
         config.options.scaled_height = target.height_px;
     }
-    config.output.colorspace = MODE_bgrA;
+    std::vector<std::uint8_t> file;
+    if (!source.gather_rest(file, static_cast<std::size_t>(kMaxGatheredBytes))) {
+        return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
+    }
     ImageWriter writer(info, target, target, 1);
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
-    const std::unique_ptr<WebPIDecoder, IncrementalDeleter> decoder(
-        WebPIDecode(nullptr, 0, &config));
-    if (decoder == nullptr) {
-        return IMGDEC_E_CORRUPT;
-    }
-    const Backdrop back = backdrop_of(info);
-    std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(target.width_px) * 4);
-    int rows_pushed = 0;
-    VP8StatusCode status = VP8_STATUS_SUSPENDED;
-    while (status == VP8_STATUS_SUSPENDED) {
-        const std::span<const std::uint8_t> chunk = source.next_chunk();
-        if (chunk.empty()) {
-            break;
-        }
-        status = WebPIAppend(decoder.get(), chunk.data(), chunk.size());
-        int last_row = 0;
-        int stride = 0;
-        int width = 0;
-        const std::uint8_t* rows =
-            WebPIDecGetRGB(decoder.get(), &last_row, &width, nullptr, &stride);
-        if (rows != nullptr && width != target.width_px) {
-            return IMGDEC_E_CORRUPT;
-        }
-        for (; rows != nullptr && rows_pushed < std::min(last_row, target.height_px);
-             ++rows_pushed) {
-            premultiplied_to_bgrx(rows + static_cast<std::ptrdiff_t>(stride) * rows_pushed,
-                                  bgrx.data(), target.width_px, back);
-            writer.put_bgrx_row(bgrx.data());
-        }
-    }
-    if (status != VP8_STATUS_OK || !writer.complete()) {
-        return IMGDEC_E_CORRUPT;
+    const HRESULT result =
+        writer.bits_per_pixel() == 32 && writer.native_row_in_place(0) != nullptr
+            ? decode_into_bitmap(file, config, writer, target, backdrop_of(info))
+            : decode_through_rows(file, config, writer, target, backdrop_of(info));
+    if (result < 0 || !writer.complete()) {
+        return result < 0 ? result : IMGDEC_E_CORRUPT;
     }
     bitmap = writer.release();
     return IMGDEC_S_OK;

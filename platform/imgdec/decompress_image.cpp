@@ -1,6 +1,7 @@
 // The library's entry point: checks the record, recognises the format from the first bytes and
 // hands the rest to that format's module.
 #include <cstdio>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/imgdec/image_format.h"
 #include "platform/imgdec/private/byte_source.h"
 #include "platform/imgdec/private/decode_entry.h"
+#include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
 
 namespace plat::imgdec {
@@ -59,6 +61,7 @@ HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
 }  // namespace
 
 HRESULT decode_record(DecompressImageInfo* info) {
+    const DecodeScope scope;
     ByteSource source(*info);
     HBITMAP bitmap = nullptr;
     HRESULT result = IMGDEC_E_CORRUPT;
@@ -66,6 +69,14 @@ HRESULT decode_record(DecompressImageInfo* info) {
         result = decode(*info, source, bitmap);
     } catch (const std::bad_alloc&) {
         result = IMGDEC_E_OUTOFMEMORY;
+    }
+    if (const std::exception_ptr thrown = scope.caller_exception()) {
+        // A callback of the caller threw inside the codec: the codec has ended as at damaged
+        // data and cleaned up, and the exception now goes on to the caller.
+        if (bitmap != nullptr) {
+            DeleteObject(bitmap);
+        }
+        std::rethrow_exception(thrown);
     }
     if (source.bad_callback()) {
         result = IMGDEC_E_BAD_CALLBACK;

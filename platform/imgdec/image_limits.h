@@ -15,6 +15,11 @@ inline constexpr std::int64_t kMaxGatheredBytes = std::int64_t{256} << 20;
 // decoder busy for ever.
 inline constexpr std::int64_t kMaxInputBytes = std::int64_t{1} << 30;
 
+// The most working memory a codec may take for one picture besides the bitmap it fills (the
+// whole-picture coefficients of a progressive JPEG, the pixels of a lossless WebP, the frames
+// of a JPEG XL): a file that would need more is refused, whatever size it is.
+inline constexpr std::int64_t kMaxCodecBytes = std::int64_t{512} << 20;
+
 struct SizePx {
     int width_px = 0;
     int height_px = 0;

@@ -1,10 +1,12 @@
 #include "platform/imgdec/private/image_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
 #include "platform/gdi/gdi.h"
+#include "platform/imgdec/private/decode_guard.h"
 
 namespace plat::imgdec {
 namespace {
@@ -71,16 +73,24 @@ public:
     Reducer(SizePx in, SizePx out)
         : in_(in),
           out_(out),
-          column_bin_(static_cast<std::size_t>(in.width_px)),
+          column_end_(static_cast<std::size_t>(out.width_px)),
           column_count_(static_cast<std::size_t>(out.width_px)),
           sums_(static_cast<std::size_t>(out.width_px) * 3),
-          row_(static_cast<std::size_t>(out.width_px) * 4) {
+          row_(static_cast<std::size_t>(out.width_px) * 4),
+          slight_(in.width_px < 2 * out.width_px && in.height_px < 64 * out.height_px) {
         for (int i = 0; i < out.width_px; ++i) {
             const int first = bin_start(i, in.width_px, out.width_px);
             const int last = bin_start(i + 1, in.width_px, out.width_px);
+            column_end_[static_cast<std::size_t>(i)] = last;
             column_count_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(last - first);
-            for (int x = first; x < last; ++x) {
-                column_bin_[static_cast<std::size_t>(x)] = i;
+        }
+        if (slight_) {
+            pair_.resize(static_cast<std::size_t>(out.width_px));
+            packed_.resize(static_cast<std::size_t>(out.width_px));
+            for (int i = 0; i < out.width_px; ++i) {
+                const int first = bin_start(i, in.width_px, out.width_px);
+                pair_[static_cast<std::size_t>(i)] = {first,
+                                                      column_end_[static_cast<std::size_t>(i)] - 1};
             }
         }
     }
@@ -88,12 +98,25 @@ public:
     // Adds one stream row; returns the finished output row (B, G, R, 0) when this row closed
     // one, else null.
     const std::uint8_t* add(const std::uint8_t* bgrx) {
-        for (int x = 0; x < in_.width_px; ++x, bgrx += 4) {
-            std::uint64_t* sum =
-                &sums_[static_cast<std::size_t>(column_bin_[static_cast<std::size_t>(x)]) * 3];
-            sum[0] += bgrx[0];
-            sum[1] += bgrx[1];
-            sum[2] += bgrx[2];
+        if (slight_) {
+            return add_slight(bgrx);
+        }
+        std::uint64_t* sum = sums_.data();
+        int x = 0;
+        for (int i = 0; i < out_.width_px; ++i, sum += 3) {
+            // One row of one bin: at most 30000 pixels of 255, well within 32 bits.
+            std::uint32_t blue = 0;
+            std::uint32_t green = 0;
+            std::uint32_t red = 0;
+            for (const int end = column_end_[static_cast<std::size_t>(i)]; x < end;
+                 ++x, bgrx += 4) {
+                blue += bgrx[0];
+                green += bgrx[1];
+                red += bgrx[2];
+            }
+            sum[0] += blue;
+            sum[1] += green;
+            sum[2] += red;
         }
         ++in_row_;
         const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
@@ -102,13 +125,29 @@ public:
         }
         const std::uint64_t rows = static_cast<std::uint64_t>(
             row_end - bin_start(out_row_, in_.height_px, out_.height_px));
+        std::uint64_t last_count = 0;
+        std::uint64_t reciprocal = 0;
+        int shift = -1;  // count is 2^shift, or -1
         for (int i = 0; i < out_.width_px; ++i) {
             const std::uint64_t count = rows * column_count_[static_cast<std::size_t>(i)];
-            std::uint64_t* sum = &sums_[static_cast<std::size_t>(i) * 3];
+            if (count != last_count) {
+                last_count = count;
+                shift = (count & (count - 1)) == 0 ? std::countr_zero(count) : -1;
+                reciprocal = count == 1 ? ~std::uint64_t{0} : ~std::uint64_t{0} / count + 1;
+            }
+            std::uint64_t* bin = &sums_[static_cast<std::size_t>(i) * 3];
             std::uint8_t* pixel = &row_[static_cast<std::size_t>(i) * 4];
-            for (int c = 0; c < 3; ++c) {
-                pixel[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
-                sum[c] = 0;
+            if (shift >= 0) {
+                // Most bins of a slight shrink hold one or two pixels: a shift does.
+                for (int c = 0; c < 3; ++c) {
+                    pixel[c] = static_cast<std::uint8_t>((bin[c] + count / 2) >> shift);
+                    bin[c] = 0;
+                }
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    pixel[c] = rounded_mean(bin[c], count, reciprocal);
+                    bin[c] = 0;
+                }
             }
             pixel[3] = 0;
         }
@@ -119,16 +158,75 @@ public:
     int output_rows() const { return out_row_; }
 
 private:
+    // A slight shrink (under half a side across) puts one or two stream columns in each output
+    // column. Each bin then counts as two samples, a lone column twice (its mean is the same),
+    // and the three channels of a pixel are summed at once in 16-bit lanes of one word.
+    const std::uint8_t* add_slight(const std::uint8_t* bgrx) {
+        const auto spread = [](std::uint32_t w) {
+            return std::uint64_t{w & 0xFFu} | (std::uint64_t{w & 0xFF00u} << 8) |
+                   (std::uint64_t{w & 0xFF0000u} << 16);
+        };
+        for (std::size_t i = 0; i < packed_.size(); ++i) {
+            std::uint32_t first;
+            std::uint32_t second;
+            std::memcpy(&first, bgrx + 4 * static_cast<std::size_t>(pair_[i].first), 4);
+            std::memcpy(&second, bgrx + 4 * static_cast<std::size_t>(pair_[i].second), 4);
+            packed_[i] += spread(first) + spread(second);
+        }
+        ++in_row_;
+        const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
+        if (in_row_ < row_end) {
+            return nullptr;
+        }
+        const std::uint64_t count =
+            2 * static_cast<std::uint64_t>(row_end -
+                                           bin_start(out_row_, in_.height_px, out_.height_px));
+        const int shift = (count & (count - 1)) == 0 ? std::countr_zero(count) : -1;
+        const std::uint64_t reciprocal = ~std::uint64_t{0} / count + 1;
+        std::uint8_t* pixel = row_.data();
+        for (std::uint64_t& sum : packed_) {
+            for (int c = 0; c < 3; ++c) {
+                const std::uint64_t lane = (sum >> (16 * c)) & 0xFFFFu;
+                pixel[c] = shift >= 0 ? static_cast<std::uint8_t>((lane + count / 2) >> shift)
+                                      : rounded_mean(lane, count, reciprocal);
+            }
+            pixel[3] = 0;
+            pixel += 4;
+            sum = 0;
+        }
+        ++out_row_;
+        return row_.data();
+    }
+
     static int bin_start(int index, int in, int out) {
         return static_cast<int>(std::int64_t{index} * in / out);
     }
 
+    // round(sum / count) for a mean of bytes, by multiplying with a reciprocal (a division per
+    // channel and pixel would cost more than the summing) and correcting the estimate by one.
+    static std::uint8_t rounded_mean(std::uint64_t sum, std::uint64_t count,
+                                     std::uint64_t reciprocal) {
+        __extension__ using Wide = unsigned __int128;
+        const std::uint64_t numerator = sum + count / 2;
+        auto quotient = static_cast<std::uint64_t>(Wide{numerator} * reciprocal >> 64);
+        while (quotient * count > numerator) {
+            --quotient;
+        }
+        while ((quotient + 1) * count <= numerator) {
+            ++quotient;
+        }
+        return static_cast<std::uint8_t>(quotient);
+    }
+
     SizePx in_;
     SizePx out_;
-    std::vector<int> column_bin_;
+    std::vector<int> column_end_;
     std::vector<std::uint32_t> column_count_;
     std::vector<std::uint64_t> sums_;
     std::vector<std::uint8_t> row_;
+    bool slight_;
+    std::vector<std::pair<int, int>> pair_;  // a slight shrink's first and last column per bin
+    std::vector<std::uint64_t> packed_;      // its sums, B, G, R in 16-bit lanes
     int in_row_ = 0;
     int out_row_ = 0;
 };
@@ -167,13 +265,18 @@ ImageWriter::~ImageWriter() {
 
 void ImageWriter::count_stream_row() {
     ++stream_rows_;
+    if (decode_must_stop()) {
+        // Out of time, or the caller's callback threw: the picture can no longer complete.
+        stopped_ = true;
+    }
     if (stream_rows_ % kProgressRows == 0 && info_.pfnImageProgress != nullptr) {
-        info_.pfnImageProgress(nullptr, FALSE, info_.lParam);
+        // Rows may reach the writer from inside a codec's own call: see call_caller.
+        call_caller([this] { info_.pfnImageProgress(nullptr, FALSE, info_.lParam); });
     }
 }
 
 void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
-    if (bitmap_ == nullptr || complete()) {
+    if (!accepting()) {
         return;
     }
     if (reducer_ != nullptr) {
@@ -188,20 +291,29 @@ void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
 }
 
 std::uint8_t* ImageWriter::native_row() {
-    if (bitmap_ == nullptr || reducer_ != nullptr || complete()) {
-        return native_scratch_.data();
+    std::uint8_t* in_place = native_row_in_place(0);
+    return in_place != nullptr ? in_place : native_scratch_.data();
+}
+
+std::uint8_t* ImageWriter::native_row_in_place(int ahead) {
+    if (!accepting() || reducer_ != nullptr || placed_rows_ + ahead >= target_.height_px) {
+        return nullptr;
     }
+    // Rows kept whole: as stored, or stored bottom row first.
     if (orientation_ == 1) {
-        return view_.data + view_.stride_bytes * placed_rows_;
+        return view_.data + view_.stride_bytes * (placed_rows_ + ahead);
     }
-    return native_scratch_.data();
+    if (orientation_ == 4) {
+        return view_.data + view_.stride_bytes * (target_.height_px - 1 - placed_rows_ - ahead);
+    }
+    return nullptr;
 }
 
 void ImageWriter::commit_native_row() {
-    if (bitmap_ == nullptr || reducer_ != nullptr || complete()) {
+    if (!accepting() || reducer_ != nullptr) {
         return;
     }
-    if (orientation_ != 1) {
+    if (orientation_ != 1 && orientation_ != 4) {
         place_native(native_scratch_.data(), placed_rows_);
     }
     ++placed_rows_;
@@ -209,8 +321,9 @@ void ImageWriter::commit_native_row() {
 }
 
 void ImageWriter::place_bgrx(const std::uint8_t* row, int y) {
-    if (orientation_ == 1) {
-        bgrx_to_native(row, view_.data + view_.stride_bytes * y, target_.width_px,
+    if (orientation_ == 1 || orientation_ == 4) {
+        const int shown_y = orientation_ == 1 ? y : target_.height_px - 1 - y;
+        bgrx_to_native(row, view_.data + view_.stride_bytes * shown_y, target_.width_px,
                        view_.bits_per_pixel);
         return;
     }

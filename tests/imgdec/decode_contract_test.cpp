@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/imgdec/bmp_builder.h"
+#include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
 
 namespace imgdec_test {
@@ -88,6 +89,64 @@ TEST(DecodeContract, TruncatedFilesFailAndLeaveNoBitmap) {
             EXPECT_EQ(outcome.complete_calls, 0) << file.name;
             EXPECT_EQ(outcome.calls_after_end, 0) << file.name;
         }
+    }
+}
+
+// What a file that cannot be read raises from the caller's data callback.
+struct ReadFailure {
+    std::size_t at;
+};
+
+// The exception leaves through the decoder whole, after the codec has been cleaned up: no
+// bitmap, no memory kept, and the next picture decodes.
+TEST(DecodeContract, AnExceptionFromTheDataCallbackReachesTheCallerAfterTheCodecIsCleanedUp) {
+    const Picture picture = block_picture(8, 6, 8);
+    // The first bitmap ever sets up the object table for good: not memory of one decode.
+    ASSERT_EQ(decode(encode_png(picture)).result, IMGDEC_S_OK);
+    for (const NamedFile& file : every_format(picture)) {
+        for (const double kept : {0.0, 0.3, 0.9}) {
+            struct Source {
+                const Bytes* bytes;
+                std::size_t offset;
+                std::size_t fail_at;
+            };
+            Source source{&file.bytes, 0,
+                          static_cast<std::size_t>(static_cast<double>(file.bytes.size()) * kept)};
+            const auto get = [](LPSTR out, DWORD max, LPARAM param) -> DWORD {
+                auto& s = *reinterpret_cast<Source*>(param);
+                if (s.offset >= s.fail_at) {
+                    throw ReadFailure{s.offset};
+                }
+                const std::size_t n = std::min<std::size_t>({max, 100, s.fail_at - s.offset});
+                std::memcpy(out, s.bytes->data() + s.offset, n);
+                s.offset += n;
+                return static_cast<DWORD>(n);
+            };
+            std::vector<BYTE> buffer(4096);
+            HBITMAP bitmap = nullptr;
+            DecompressImageInfo info{};
+            info.dwSize = sizeof info;
+            info.pbBuffer = buffer.data();
+            info.dwBufferMax = static_cast<DWORD>(buffer.size());
+            info.phBM = &bitmap;
+            info.iBitDepth = 32;
+            info.lParam = reinterpret_cast<LPARAM>(&source);
+            info.iScale = 100;
+            info.pfnGetData = get;
+            info.crTransparentOverride = 0xFFFFFFFF;
+            const AllocationWatch watch;
+            bool caught = false;
+            try {
+                DecompressImageIndirect(&info);
+            } catch (const ReadFailure& failure) {
+                caught = true;
+                EXPECT_EQ(failure.at, source.fail_at) << file.name;
+            }
+            EXPECT_TRUE(caught) << file.name << " keeping " << kept;
+            EXPECT_EQ(bitmap, nullptr) << file.name;
+            EXPECT_LE(watch.in_use_above_start(), 0) << file.name << " keeping " << kept;
+        }
+        EXPECT_EQ(decode(file.bytes).result, IMGDEC_S_OK) << file.name;
     }
 }
 

@@ -47,14 +47,26 @@ public:
     bool takes_native_rows() const { return reducer_ == nullptr; }
     std::uint8_t* native_row();
     void commit_native_row();
+    // Where the row `ahead` rows after the next one goes when rows land in the bitmap as they
+    // are (not turned); null otherwise. Lets a codec decode several rows in one call.
+    std::uint8_t* native_row_in_place(int ahead);
+
+    // The distance between two rows of the bitmap, for a codec that fills the rows got from
+    // native_row_in_place itself.
+    std::ptrdiff_t stride_bytes() const { return view_.stride_bytes; }
 
     int rows_delivered() const { return stream_rows_; }
-    bool complete() const { return stream_rows_ >= stream_.height_px; }
+    bool complete() const { return stream_rows_ >= stream_.height_px && !stopped_; }
+    // The decode must end now (see decode_must_stop); rows given later are ignored.
+    bool stopped() const { return stopped_; }
     // The finished bitmap, now the caller's; null when the stream is incomplete.
     HBITMAP release();
 
 private:
     class Reducer;
+    bool accepting() const {
+        return bitmap_ != nullptr && !stopped_ && stream_rows_ < stream_.height_px;
+    }
     void place_native(const std::uint8_t* row, int y);
     void place_bgrx(const std::uint8_t* row, int y);
     void count_stream_row();
@@ -69,6 +81,7 @@ private:
     std::vector<std::uint8_t> native_scratch_;  // a row in bitmap format awaiting placement
     int stream_rows_ = 0;
     int placed_rows_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace plat::imgdec

@@ -1,0 +1,87 @@
+// Files that claim far more than they hold, or ask for work without end: each fails like a
+// damaged picture, takes no more memory than the bitmap it would fill plus a little, counted
+// through the C allocator every codec uses, and leaves the decoder fit for the next picture.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/imgdec/image_limits.h"
+#include "tests/imgdec/counting_allocator.h"
+#include "tests/imgdec/decode_harness.h"
+#include "tests/imgdec/fixtures/hostile_files.h"
+
+namespace imgdec_test {
+namespace {
+
+using namespace imgdec_fixtures;
+
+// Working memory a hostile decode may take besides its bitmap.
+constexpr std::size_t kSlackBytes = std::size_t{64} << 20;
+
+std::size_t bitmap_bytes_for(int side) {
+    const plat::imgdec::SizePx shown =
+        plat::imgdec::fit_output_size({side, side}, 100, 10000, 10000);
+    return static_cast<std::size_t>(shown.width_px) * static_cast<std::size_t>(shown.height_px) * 4;
+}
+
+TEST(HostileInput, TinyFilesClaimingHugePicturesFailWithinTheirBitmapsMemory) {
+    struct Case {
+        const char* name;
+        Bytes file;
+        int claimed_side;
+    };
+    const std::vector<Case> cases = {
+        {"png interlaced", png_claiming(16384, true), 16384},
+        {"png", png_claiming(16384, false), 16384},
+        {"jpeg progressive", jpeg_claiming(16384, true), 16384},
+        // Its scan ends at the end marker long before the picture does: cut short, not grey.
+        {"jpeg baseline", jpeg_claiming(16384, false), 16384},
+        {"webp lossless", webp_lossless_claiming(16383), 16383},
+    };
+    for (const Case& c : cases) {
+        const AllocationWatch watch;
+        const Outcome outcome = decode(c.file);
+        EXPECT_LT(outcome.result, 0) << c.name;
+        EXPECT_FALSE(outcome.bitmap_written) << c.name;
+        EXPECT_LE(watch.peak_above_start(), bitmap_bytes_for(c.claimed_side) + kSlackBytes)
+            << c.name << " took " << (watch.peak_above_start() >> 20) << " MiB";
+        // Only the bitmap's memory stays, kept for the next picture's bitmap.
+        EXPECT_LE(watch.in_use_above_start(),
+                  static_cast<long long>(bitmap_bytes_for(c.claimed_side) + (1 << 20)))
+            << c.name << " left memory behind";
+    }
+    // The decoder is fit for the next picture.
+    EXPECT_EQ(decode(encode_jpeg(block_picture(2, 2, 8))).result, IMGDEC_S_OK);
+}
+
+TEST(HostileInput, ManyZeroDurationFramesStopAtTheWorkTheirPictureJustifies) {
+    const Outcome endless = decode(encode_jxl_still_frames(256, 256, 60));
+    EXPECT_LT(endless.result, 0);
+    EXPECT_FALSE(endless.bitmap_written);
+    // A picture of a few layers is still shown.
+    const Outcome layered = decode(encode_jxl_still_frames(256, 256, 3));
+    ASSERT_EQ(layered.result, IMGDEC_S_OK);
+    EXPECT_EQ(layered.width, 256);
+}
+
+// The codecs report damaged data on the standard error stream themselves; none of it shows.
+TEST(HostileInput, TheCodecsDiagnosticsStayOffStandardError) {
+    Bytes jxl = encode_jxl(block_picture(8, 8, 8));
+    for (std::size_t i = jxl.size() / 3; i < jxl.size(); i += 7) {
+        jxl[i] = static_cast<std::uint8_t>(jxl[i] ^ 0x5A);
+    }
+    Bytes tiff = encode_tiff(block_picture(8, 8, 8));
+    tiff.resize(tiff.size() / 2);
+    ::testing::internal::CaptureStderr();
+    const Outcome damaged_jxl = decode(jxl);
+    const Outcome damaged_tiff = decode(tiff);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(damaged_jxl.result, 0);
+    EXPECT_LT(damaged_tiff.result, 0);
+    EXPECT_EQ(printed, "");
+}
+
+}  // namespace
+}  // namespace imgdec_test
