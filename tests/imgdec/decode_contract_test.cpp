@@ -104,6 +104,9 @@ TEST(DecodeContract, AnExceptionFromTheDataCallbackReachesTheCallerAfterTheCodec
     // The first bitmap ever sets up the object table for good: not memory of one decode.
     ASSERT_EQ(decode(encode_png(picture)).result, IMGDEC_S_OK);
     for (const NamedFile& file : every_format(picture)) {
+        // Some codec libraries are opened by their format's first picture and stay open; that
+        // memory is not the failed decode's to give back.
+        ASSERT_EQ(decode(file.bytes).result, IMGDEC_S_OK) << file.name;
         for (const double kept : {0.0, 0.3, 0.9}) {
             struct Source {
                 const Bytes* bytes;
