@@ -9,9 +9,9 @@
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/dialog_groups.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
@@ -20,18 +20,13 @@ namespace {
 constexpr int kMarkSizePx = 11;
 constexpr int kLabelGapPx = 4;
 
-struct Button {
+struct Button : plat::window::WindowState {
     WPARAM check = BST_UNCHECKED;
     bool pushed = false;    // drawn held down
     bool tracking = false;  // the stylus went down on it and holds the capture
     bool space_down = false;
     bool focused = false;
 };
-
-WindowData<Button>& buttons() {
-    static WindowData<Button> data;
-    return data;
-}
 
 DWORD type_of(HWND hwnd) {
     return style_of(hwnd) & BS_TYPEMASK;
@@ -82,7 +77,7 @@ void clear_group_radios(HWND hwnd) {
 
 // The click: the automatic styles change their state first, then the parent is told.
 void click(HWND hwnd) {
-    Button* button = buttons().find(hwnd);
+    Button* button = plat::window::window_state<Button>(hwnd);
     if (button == nullptr) {
         return;
     }
@@ -393,15 +388,11 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Button& bu
 
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        buttons().create(hwnd);
+        plat::window::make_window_state<Button>(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Button* button = buttons().find(hwnd);
+    Button* button = plat::window::window_state<Button>(hwnd);
     if (button == nullptr) {
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    if (message == WM_NCDESTROY) {
-        buttons().erase(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     return handle(hwnd, message, wparam, lparam, *button);

@@ -1,7 +1,6 @@
 #include "platform/controls/commandbar.h"
 
 #include <algorithm>
-#include <map>
 #include <optional>
 
 #include "platform/base/resources.h"
@@ -12,6 +11,7 @@
 #include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::commandbar {
 namespace {
@@ -46,9 +46,8 @@ struct ToolButton {
     bool checked = false;
 };
 
-struct Bar {
+struct Bar : plat::window::WindowState {
     HWND parent = nullptr;
-    int id = 0;
     DWORD bar_style = 0;
     HMENU menu = nullptr;
     std::vector<MenuButton> menu_buttons;
@@ -61,20 +60,19 @@ struct Bar {
     bool pressed_inside = false;
     int open_menu = -1;
     bool input_panel_pressed = false;
-    HWND tip = nullptr;
+    HWND tip = nullptr;  // forgets itself here when it goes
     std::u16string tip_text;
 };
 
 bool g_input_panel_visible = true;
 
-std::map<HWND, Bar>& bars() {
-    static std::map<HWND, Bar> instance;
-    return instance;
+Bar* find_bar(HWND hwnd) {
+    return plat::window::window_state<Bar>(hwnd);
 }
 
-Bar* find_bar(HWND hwnd) {
-    const auto it = bars().find(hwnd);
-    return it == bars().end() || !IsWindow(hwnd) ? nullptr : &it->second;
+// The bar that shows a tip: the tip's owner.
+Bar* bar_of_tip(HWND tip) {
+    return find_bar(GetWindow(tip, GW_OWNER));
 }
 
 int text_width(const std::u16string& text) {
@@ -220,10 +218,8 @@ LRESULT tip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         gdi::fill_solid_rect(dc, client, kTipFace);
         gdi::frame_solid_rect(dc, client, kText);
         const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        for (const auto& [bar_hwnd, bar] : bars()) {
-            if (bar.tip == hwnd) {
-                draw_text_centred(dc, client, bar.tip_text, kText);
-            }
+        if (const Bar* bar = bar_of_tip(hwnd); bar != nullptr && bar->tip == hwnd) {
+            draw_text_centred(dc, client, bar->tip_text, kText);
         }
         SelectObject(dc, previous_font);
         EndPaint(hwnd, &ps);
@@ -231,6 +227,11 @@ LRESULT tip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
     if (message == WM_ERASEBKGND) {
         return 1;
+    }
+    if (message == WM_NCDESTROY) {
+        if (Bar* bar = bar_of_tip(hwnd); bar != nullptr && bar->tip == hwnd) {
+            bar->tip = nullptr;
+        }
     }
     return DefWindowProc(hwnd, message, wparam, lparam);
 }
@@ -247,7 +248,7 @@ std::u16string tip_of(UINT command) {
 }
 
 void hide_tip(Bar& bar) {
-    if (bar.tip != nullptr && IsWindow(bar.tip)) {
+    if (bar.tip != nullptr) {
         DestroyWindow(bar.tip);
     }
     bar.tip = nullptr;
@@ -374,6 +375,11 @@ ToolButton* button_of(Bar& bar, UINT command) {
 }
 
 LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
+        plat::window::make_window_state<Bar>(hwnd)->parent = cs->hwndParent;
+        return DefWindowProc(hwnd, message, wparam, lparam);
+    }
     Bar* bar = find_bar(hwnd);
     if (bar == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
@@ -448,12 +454,10 @@ LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case TB_BUTTONCOUNT:
             return static_cast<LRESULT>(bar->buttons.size());
-        case WM_NCDESTROY: {
+        case WM_NCDESTROY:
             hide_tip(*bar);
             DestroyMenu(bar->menu);
-            bars().erase(hwnd);
             return DefWindowProc(hwnd, message, wparam, lparam);
-        }
         default:
             return DefWindowProc(hwnd, message, wparam, lparam);
     }
@@ -523,8 +527,10 @@ void set_input_panel_button_visible(bool visible) {
         return;
     }
     g_input_panel_visible = visible;
-    for (const auto& [hwnd, bar] : bars()) {
-        if (IsWindow(hwnd)) {
+    // Bars are top-level windows.
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd != nullptr;
+         hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (find_bar(hwnd) != nullptr) {
             InvalidateRect(hwnd, nullptr, FALSE);
         }
     }
@@ -539,14 +545,12 @@ bool input_panel_button_visible() {
 using plat::commandbar::Bar;
 using plat::commandbar::find_bar;
 
-HWND CommandBar_Create(HINSTANCE /*instance*/, HWND parent, int id) {
+HWND CommandBar_Create(HINSTANCE /*instance*/, HWND parent, int /*id*/) {
     using namespace plat::commandbar;
     if (!IsWindow(parent)) {
         return nullptr;
     }
     register_classes();
-    // Forget bars whose windows vanished without a destroy message (a reset window system).
-    std::erase_if(bars(), [](const auto& entry) { return !IsWindow(entry.first); });
     const int top = plat::gdi::kScreenHeightPx - kHeightPx;
     // A top-level window owned by the frame: it stays above the frame, goes with it, and does
     // not take a part of the frame's client area. It never takes the activation from the frame.
@@ -556,10 +560,6 @@ HWND CommandBar_Create(HINSTANCE /*instance*/, HWND parent, int id) {
     if (hwnd == nullptr) {
         return nullptr;
     }
-    Bar bar;
-    bar.parent = parent;
-    bar.id = id;
-    bars().insert_or_assign(hwnd, std::move(bar));
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     return hwnd;

@@ -6,10 +6,10 @@
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/dialog_manager.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
@@ -18,18 +18,13 @@ constexpr int kTabPaddingPx = 8;
 constexpr int kTabLeftPx = 2;
 constexpr COLORREF kStripColour = RGB(236, 234, 230);
 
-struct Sheet {
+struct Sheet : plat::window::WindowState {
     const PropertySheetHeader* header = nullptr;
     std::vector<HWND> pages;  // null until first shown
     int current = -1;
     bool ended = false;
     INT_PTR result = 0;
 };
-
-WindowData<Sheet>& sheets() {
-    static WindowData<Sheet> data;
-    return data;
-}
 
 std::u16string tab_title(const PropertySheetPage& page) {
     if (!page.title.empty() || page.dialog == nullptr) {
@@ -103,7 +98,7 @@ HWND make_page(HWND sheet, const PropertySheetPage& page) {
 }
 
 bool select_page(HWND sheet, int index) {
-    Sheet* state = sheets().find(sheet);
+    Sheet* state = plat::window::window_state<Sheet>(sheet);
     if (state == nullptr || index < 0 || index >= static_cast<int>(state->pages.size())) {
         return false;
     }
@@ -112,7 +107,7 @@ bool select_page(HWND sheet, int index) {
     }
     if (state->pages[static_cast<std::size_t>(index)] == nullptr) {
         HWND page = make_page(sheet, state->header->pages[static_cast<std::size_t>(index)]);
-        state = sheets().find(sheet);
+        state = plat::window::window_state<Sheet>(sheet);
         if (state == nullptr || page == nullptr) {
             return false;
         }
@@ -185,7 +180,7 @@ bool sheet_key(HWND sheet, const MSG& msg) {
 
 LRESULT sheet_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        Sheet& state = sheets().create(hwnd);
+        Sheet& state = *plat::window::make_window_state<Sheet>(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
         state.header =
             cs != nullptr ? static_cast<const PropertySheetHeader*>(cs->lpCreateParams) : nullptr;
@@ -194,14 +189,11 @@ LRESULT sheet_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Sheet* state = sheets().find(hwnd);
+    Sheet* state = plat::window::window_state<Sheet>(hwnd);
     if (state == nullptr || state->header == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     switch (message) {
-        case WM_NCDESTROY:
-            sheets().erase(hwnd);
-            return DefWindowProc(hwnd, message, wparam, lparam);
         case PSM_ENDSHEET:
             end_sheet(*state, static_cast<INT_PTR>(wparam));
             return TRUE;
@@ -279,7 +271,7 @@ INT_PTR PropertySheet(const PropertySheetHeader& header) {
     }
     DisabledOwner disabled(owner_top, sheet);
     const auto ended = [sheet] {
-        const Sheet* state = sheets().find(sheet);
+        const Sheet* state = plat::window::window_state<Sheet>(sheet);
         return state == nullptr || state->ended;
     };
     if (!ended()) {
@@ -298,7 +290,7 @@ INT_PTR PropertySheet(const PropertySheetHeader& header) {
             return page != nullptr && IsDialogMessage(page, &msg) != FALSE;
         });
     }
-    const Sheet* state = sheets().find(sheet);
+    const Sheet* state = plat::window::window_state<Sheet>(sheet);
     const INT_PTR result = state != nullptr && state->ended ? state->result : -1;
     disabled.release();
     if (IsWindow(sheet) != FALSE) {

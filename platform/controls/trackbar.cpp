@@ -11,10 +11,10 @@
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/trackbar_model.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
@@ -23,7 +23,7 @@ constexpr UINT_PTR kRepeatTimerId = 1;
 
 enum class Action { none, dragging, paging };
 
-struct Trackbar {
+struct Trackbar : plat::window::WindowState {
     TrackbarModel model;
     Action action = Action::none;
     int grab_offset_px = 0;    // dragging: from the thumb's centre to the stylus
@@ -34,11 +34,6 @@ struct Trackbar {
     HWND buddy_left = nullptr;
     HWND buddy_right = nullptr;
 };
-
-WindowData<Trackbar>& trackbars() {
-    static WindowData<Trackbar> data;
-    return data;
-}
 
 TrackbarGeometry geometry_of(HWND hwnd) {
     RECT client{};
@@ -378,15 +373,11 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Trackbar& 
 
 LRESULT trackbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        trackbars().create(hwnd);
+        plat::window::make_window_state<Trackbar>(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Trackbar* bar = trackbars().find(hwnd);
+    Trackbar* bar = plat::window::window_state<Trackbar>(hwnd);
     if (bar == nullptr) {
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    if (message == WM_NCDESTROY) {
-        trackbars().erase(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     return handle(hwnd, message, wparam, lparam, *bar);

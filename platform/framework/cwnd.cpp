@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/base/exception.h"
@@ -17,16 +16,19 @@
 #include "platform/framework/private/resource_loaders.h"
 #include "platform/framework/private/temp_map.h"
 #include "platform/framework/winapp.h"
+#include "platform/window/window_state.h"
 
 using plat::framework::MessageMap;
 using plat::framework::MessageMapEntry;
 
 namespace {
 
-std::unordered_map<HWND, CWnd*>& permanent_map() {
-    static std::unordered_map<HWND, CWnd*> map;
-    return map;
-}
+// The object bound to a window, carried by the window: a handle used again after the window is
+// gone (or after the window system was reset) finds no object.
+struct PermanentBinding : plat::window::WindowState {
+    explicit PermanentBinding(CWnd* bound) : wnd(bound) {}
+    CWnd* wnd;
+};
 
 plat::framework::TempMap<HWND, CWnd>& temp_windows() {
     static plat::framework::TempMap<HWND, CWnd> map;
@@ -197,9 +199,8 @@ CWnd::~CWnd() {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
-    const auto& map = permanent_map();
-    const auto found = map.find(hwnd);
-    return found != map.end() ? found->second : nullptr;
+    const auto* binding = plat::window::window_state<PermanentBinding>(hwnd);
+    return binding != nullptr ? binding->wnd : nullptr;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
@@ -225,19 +226,17 @@ BOOL CWnd::Attach(HWND hwnd) {
     if (hwnd == nullptr || m_hWnd != nullptr || FromHandlePermanent(hwnd) != nullptr) {
         return FALSE;
     }
+    if (plat::window::make_window_state<PermanentBinding>(hwnd, this) == nullptr) {
+        return FALSE;  // not a window
+    }
     m_hWnd = hwnd;
-    permanent_map()[hwnd] = this;
     return TRUE;
 }
 
 HWND CWnd::Detach() {
     HWND hwnd = m_hWnd;
-    if (hwnd != nullptr) {
-        auto& map = permanent_map();
-        const auto found = map.find(hwnd);
-        if (found != map.end() && found->second == this) {
-            map.erase(found);
-        }
+    if (hwnd != nullptr && FromHandlePermanent(hwnd) == this) {
+        plat::window::drop_window_state<PermanentBinding>(hwnd);
     }
     m_hWnd = nullptr;
     return hwnd;

@@ -10,6 +10,7 @@
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::shell {
 namespace {
@@ -24,7 +25,10 @@ constexpr UINT_PTR kClockTimerId = 1;
 constexpr UINT kClockPeriodMs = 60'000;
 constexpr std::uint64_t kMsPerMinute = 60'000;
 
-HWND g_task_bar = nullptr;
+// Marks the task bar's window, so that the shell finds it among the top-level windows instead of
+// keeping its handle.
+struct TaskBarState : plat::window::WindowState {};
+
 int g_clock_origin_minutes = 0;
 std::function<std::uint32_t()> g_local_time;
 
@@ -38,8 +42,8 @@ UINT ms_until_next_minute() {
     return static_cast<UINT>(kMsPerMinute - g_local_time() % kMsPerMinute) + kPastTheChangeMs;
 }
 
-void arm_clock_timer() {
-    plat::window::set_timer_untraced(g_task_bar, kClockTimerId, ms_until_next_minute());
+void arm_clock_timer(HWND task_bar) {
+    plat::window::set_timer_untraced(task_bar, kClockTimerId, ms_until_next_minute());
 }
 
 int text_width(HDC dc, const std::u16string& text) {
@@ -82,9 +86,12 @@ LRESULT task_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT:
             paint(hwnd);
             return 0;
+        case WM_NCCREATE:
+            plat::window::make_window_state<TaskBarState>(hwnd);
+            return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_TIMER:
             if (g_local_time) {
-                arm_clock_timer();  // a real clock's minutes are not as long as the timer's
+                arm_clock_timer(hwnd);  // a real clock's minutes are not as long as the timer's
             }
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
@@ -100,7 +107,7 @@ LRESULT task_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void start() {
-    if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
+    if (task_bar_window() != nullptr) {
         return;
     }
     WNDCLASS existing{};
@@ -111,14 +118,15 @@ void start() {
         RegisterClass(&wc);
     }
     plat::window::set_work_area(kWorkArea);
-    g_task_bar = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTaskBarClass,
-                                nullptr, WS_POPUP | WS_VISIBLE, 0, 0, plat::gdi::kScreenWidthPx,
-                                kTaskBarHeightPx, nullptr, nullptr, nullptr, nullptr);
+    const HWND task_bar =
+        CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTaskBarClass, nullptr,
+                       WS_POPUP | WS_VISIBLE, 0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx,
+                       nullptr, nullptr, nullptr, nullptr);
     // The clock moves on once a minute.
-    arm_clock_timer();
+    arm_clock_timer(task_bar);
     plat::window::set_foreground_listener([](HWND) {
-        if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
-            InvalidateRect(g_task_bar, nullptr, FALSE);
+        if (const HWND bar = task_bar_window()) {
+            InvalidateRect(bar, nullptr, FALSE);
         }
     });
 }
@@ -128,7 +136,13 @@ RECT work_area() {
 }
 
 HWND task_bar_window() {
-    return g_task_bar != nullptr && IsWindow(g_task_bar) ? g_task_bar : nullptr;
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd != nullptr;
+         hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (plat::window::window_state<TaskBarState>(hwnd) != nullptr) {
+            return hwnd;
+        }
+    }
+    return nullptr;
 }
 
 bool task_bar_visible() {
@@ -173,7 +187,7 @@ std::u16string task_bar_clock() {
 void set_local_time_source(std::function<std::uint32_t()> ms_since_midnight) {
     g_local_time = std::move(ms_since_midnight);
     if (const HWND bar = task_bar_window()) {
-        arm_clock_timer();
+        arm_clock_timer(bar);
         InvalidateRect(bar, nullptr, FALSE);
     }
 }
