@@ -8,8 +8,9 @@
 namespace plat::window::detail {
 namespace {
 
-bool same_type(const std::unique_ptr<WindowState>& state, const std::type_info& type) {
-    return typeid(*state) == type;
+bool same_type(const std::unique_ptr<WindowState>& slot, const std::type_info& type) {
+    const WindowState& state = *slot;
+    return typeid(state) == type;
 }
 
 }  // namespace
@@ -19,7 +20,8 @@ WindowState* put_window_state(HWND hwnd, std::unique_ptr<WindowState> state) {
     if (w == nullptr || state == nullptr) {
         return nullptr;
     }
-    const std::type_info& type = typeid(*state);
+    const WindowState& made = *state;
+    const std::type_info& type = typeid(made);
     std::unique_ptr<WindowState> replaced;
     for (auto& slot : w->states) {
         if (same_type(slot, type)) {
