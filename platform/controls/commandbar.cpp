@@ -8,6 +8,7 @@
 #include "platform/controls/menu.h"
 #include "platform/controls/private/menu_layout.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/rect.h"
 #include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/user.h"
@@ -114,10 +115,6 @@ Layout layout_of(const Bar& bar) {
     const int right = plat::gdi::kScreenWidthPx;
     out.input_panel = RECT{right - kInputPanelButtonWidthPx, 1, right, kHeightPx};
     return out;
-}
-
-bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
 RECT to_screen(HWND hwnd, RECT r) {
@@ -305,12 +302,12 @@ void open_menu(HWND hwnd, Bar& bar, int index) {
 void on_down(HWND hwnd, Bar& bar, POINT p) {
     const Layout layout = layout_of(bar);
     for (std::size_t i = 0; i < layout.menu_buttons.size(); ++i) {
-        if (contains(layout.menu_buttons[i], p)) {
+        if (gdi::contains(layout.menu_buttons[i], p)) {
             open_menu(hwnd, bar, static_cast<int>(i));
             return;
         }
     }
-    if (g_input_panel_visible && contains(layout.input_panel, p)) {
+    if (g_input_panel_visible && gdi::contains(layout.input_panel, p)) {
         bar.input_panel_pressed = true;  // the input panel itself is not part of this platform
         SetCapture(hwnd);
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -318,7 +315,7 @@ void on_down(HWND hwnd, Bar& bar, POINT p) {
     }
     for (std::size_t i = 0; i < layout.tool_items.size(); ++i) {
         const ToolButton& button = bar.buttons[i];
-        if (button.command != 0 && button.enabled && contains(layout.tool_items[i], p)) {
+        if (button.command != 0 && button.enabled && gdi::contains(layout.tool_items[i], p)) {
             bar.pressed = static_cast<int>(i);
             bar.pressed_inside = true;
             SetCapture(hwnd);
@@ -334,7 +331,7 @@ void on_move(HWND hwnd, Bar& bar, POINT p) {
         return;
     }
     const bool inside =
-        contains(layout_of(bar).tool_items[static_cast<std::size_t>(bar.pressed)], p);
+        gdi::contains(layout_of(bar).tool_items[static_cast<std::size_t>(bar.pressed)], p);
     if (inside != bar.pressed_inside) {
         bar.pressed_inside = inside;
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -353,7 +350,7 @@ void on_up(HWND hwnd, Bar& bar, POINT p) {
         return;
     }
     const auto index = static_cast<std::size_t>(bar.pressed);
-    const bool chosen = contains(layout_of(bar).tool_items[index], p) && bar.buttons[index].enabled;
+    const bool chosen = gdi::contains(layout_of(bar).tool_items[index], p) && bar.buttons[index].enabled;
     const UINT command = bar.buttons[index].command;
     bar.pressed = -1;
     bar.pressed_inside = false;

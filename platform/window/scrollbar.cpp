@@ -85,7 +85,7 @@ private:
 };
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
-    if (!rect_empty(r)) {
+    if (!is_empty(r)) {
         const Brush brush(colour);
         FillRect(dc, &r, brush.get());
     }
@@ -121,7 +121,7 @@ void draw_bar(HDC dc, const Window& w, int bar) {
                back_enabled ? kArrowColour : kDisabledArrowColour);
     draw_arrow(dc, l.arrow_forward, l.vertical, false,
                forward_enabled ? kArrowColour : kDisabledArrowColour);
-    if (usable && !rect_empty(l.thumb)) {
+    if (usable && !is_empty(l.thumb)) {
         fill(dc, l.thumb, kEdgeColour);
         fill(dc, RECT{l.thumb.left + 1, l.thumb.top + 1, l.thumb.right - 1, l.thumb.bottom - 1},
              kThumbColour);
