@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/base/resources.h"
-#include "platform/controls/commandbar_resources.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/private/commandbar_bar.h"
+#include "platform/controls/resource_loaders.h"
 #include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/user.h"

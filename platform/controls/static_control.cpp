@@ -4,10 +4,10 @@
 #include <string>
 
 #include "platform/base/resources.h"
-#include "platform/controls/commandbar_resources.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
+#include "platform/controls/resource_loaders.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/user.h"
 #include "platform/window/window_state.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
-#include "platform/controls/commandbar_resources.h"
 #include "platform/controls/private/commandbar_layout.h"
+#include "platform/controls/resource_loaders.h"
 #include "platform/window/window_state.h"
 
 namespace plat::commandbar {

@@ -1,6 +1,6 @@
-// Loading the pictures and tables of the application's resources: bitmaps, the program icon,
-// accelerator tables, toolbars and menu-bar records. (The command bar is their main user; the
-// frame, the dialogs and the application load the rest through the same calls.)
+// The platform's loaders of the application's resources beyond strings: bitmaps, the program
+// icon, accelerator tables, toolbars and menu-bar records, for the command bar, the frame, the
+// dialogs and the application alike.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/controls/commandbar_resources.h"
+#include "platform/controls/resource_loaders.h"
 
 #include <algorithm>
 #include <array>
