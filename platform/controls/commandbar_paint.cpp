@@ -35,20 +35,12 @@ void draw_image(HDC dc, const Bar& bar, const ToolButton& button, const RECT& re
     const resources::Image& strip = *bar.images;
     const int x0 = rect.left + (rect.right - rect.left - bar.image_width_px) / 2 + offset;
     const int y0 = rect.top + (rect.bottom - rect.top - bar.image_height_px) / 2 + offset;
-    const int sx = button.image * bar.image_width_px;
-    for (int y = 0; y < bar.image_height_px && y < strip.height_px; ++y) {
-        for (int x = 0; x < bar.image_width_px && sx + x < strip.width_px; ++x) {
-            const std::uint32_t rgb = strip.at(sx + x, y);
-            if (rgb == kImageBackground) {
-                continue;
-            }
-            const COLORREF colour = button.enabled
-                                        ? RGB(static_cast<BYTE>(rgb >> 16),
-                                              static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb))
-                                        : kGreyedImage;
-            SetPixel(dc, x0 + x, y0 + y, colour);
-        }
+    resources::ImageInk ink{kImageBackground, std::nullopt};
+    if (!button.enabled) {
+        ink.flat_colour = kGreyedImage;
     }
+    resources::draw_image(dc, x0, y0, strip, button.image * bar.image_width_px, 0,
+                          bar.image_width_px, bar.image_height_px, ink);
 }
 
 // A small keyboard: the input-panel button.

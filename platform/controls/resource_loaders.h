@@ -43,11 +43,17 @@ struct Image {
 // The pixels of bitmap resource `id`; empty when there is none or it is damaged.
 std::optional<Image> load_bitmap_image(UINT id);
 
+// How draw_image treats the pixels beyond their own transparency.
+struct ImageInk {
+    std::optional<std::uint32_t> key_rgb;  // pixels of this colour are left alone too
+    std::optional<COLORREF> flat_colour;   // every pixel drawn in this colour (a greyed image)
+};
+
 // Draws the part (source_x, source_y, width, height) of `image` with its top-left corner at
 // (x, y), pixel by pixel, leaving transparent pixels alone. Platform drawing goes through here
 // rather than BitBlt so that it stays out of the record of the program's own calls.
 void draw_image(HDC dc, int x, int y, const Image& image, int source_x, int source_y, int width,
-                int height);
+                int height, const ImageInk& ink = {});
 
 // The icon image of group `group_id` nearest to `size_px` square; null when there is none.
 HICON load_icon(UINT group_id, int size_px);
