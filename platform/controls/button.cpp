@@ -10,6 +10,7 @@
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/dialog_groups.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/message_params.h"
 #include "platform/window/user.h"
 #include "platform/window/window_state.h"
 
@@ -103,8 +104,7 @@ void click(HWND hwnd) {
 bool inside_client(HWND hwnd, LPARAM lparam) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    const POINT p{static_cast<short>(LOWORD(static_cast<DWORD>(lparam))),
-                  static_cast<short>(HIWORD(static_cast<DWORD>(lparam)))};
+    const POINT p = plat::window::point_of(lparam);
     return rect_contains(client, p);
 }
 

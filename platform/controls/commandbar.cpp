@@ -10,6 +10,7 @@
 #include "platform/controls/resource_loaders.h"
 #include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
+#include "platform/window/message_params.h"
 #include "platform/window/user.h"
 #include "platform/window/window_state.h"
 
@@ -22,10 +23,7 @@ bool g_input_panel_visible = true;
 
 // ---- Input -----------------------------------------------------------------------------------
 
-POINT point_of(LPARAM lparam) {
-    return POINT{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lparam))),
-                 static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lparam)))};
-}
+using plat::window::point_of;
 
 void open_menu(HWND hwnd, Bar& bar, int index) {
     const HMENU popup =

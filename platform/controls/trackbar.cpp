@@ -12,6 +12,7 @@
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/trackbar_model.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/message_params.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
 #include "platform/window/window_state.h"
@@ -60,10 +61,7 @@ void move_to(HWND hwnd, Trackbar& bar, int position) {
     }
 }
 
-POINT point_of(LPARAM lparam) {
-    const auto bits = static_cast<DWORD>(lparam);
-    return POINT{static_cast<short>(LOWORD(bits)), static_cast<short>(HIWORD(bits))};
-}
+using plat::window::point_of;
 
 // ---- Buddies ---------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_system.h"
+#include "platform/window/message_params.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
 
@@ -62,8 +63,7 @@ bool is_key(UINT message) {
 }
 
 POINT screen_point(const MSG& msg) {
-    POINT p{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(msg.lParam))),
-            static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(msg.lParam)))};
+    POINT p = plat::window::point_of(msg.lParam);
     ClientToScreen(msg.hwnd, &p);
     return p;
 }
