@@ -344,12 +344,11 @@ BOOL CommandBar_InsertMenubar(HWND hwnd, HINSTANCE instance, WORD menu_id, WORD 
     return TRUE;
 }
 
+// Accepted: this bar draws no adornments (no close or help button).
 BOOL CommandBar_AddAdornments(HWND hwnd, DWORD /*flags*/, DWORD /*reserved*/) {
-    Bar* bar = find_bar(hwnd);
-    if (bar == nullptr) {
+    if (find_bar(hwnd) == nullptr) {
         return FALSE;
     }
-    bar->adornments = true;
     InvalidateRect(hwnd, nullptr, FALSE);
     return TRUE;
 }

@@ -44,7 +44,6 @@ struct Bar : plat::window::WindowState {
     int image_width_px = 16;
     int image_height_px = 16;
     std::vector<ToolButton> buttons;
-    bool adornments = false;
     int pressed = -1;  // the toolbar item under a stylus that went down on it
     bool pressed_inside = false;
     int open_menu = -1;
