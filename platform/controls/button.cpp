@@ -111,15 +111,16 @@ bool inside_client(HWND hwnd, LPARAM lparam) {
 // ---- Drawing ---------------------------------------------------------------------------------
 
 void paint_push(HDC dc, HWND hwnd, const Button& button, const RECT& client, bool enabled) {
-    const COLORREF ink = enabled ? kInkColour : kDisabledInkColour;
+    const COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     const bool pushed = button.pushed && enabled;
-    fill_rect(dc, client, pushed ? kInkColour : kFieldColour);
+    fill_rect(dc, client, pushed ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_WINDOW));
     const int frame = type_of(hwnd) == BS_DEFPUSHBUTTON ? 2 : 1;
     frame_rect(dc, client, ink, frame);
     draw_text(dc, client, window_text(hwnd), TextLayout{HAlign::centre, true, false, true},
-              pushed ? kFieldColour : ink);
+              pushed ? GetSysColor(COLOR_WINDOW) : ink);
     if (button.focused) {
-        draw_focus_rect(dc, inflated(client, -3, -3), pushed ? kFieldColour : kInkColour);
+        draw_focus_rect(dc, inflated(client, -3, -3),
+                        pushed ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_WINDOWTEXT));
     }
 }
 
@@ -161,13 +162,14 @@ void draw_radio(HDC dc, const RECT& box, COLORREF ink, bool checked, COLORREF fi
 
 void paint_check_or_radio(HDC dc, HWND hwnd, const Button& button, const RECT& client, bool enabled,
                           COLORREF text_colour) {
-    const COLORREF ink = enabled ? kInkColour : kDisabledInkColour;
+    const COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     const RECT box = mark_rect(client);
-    const COLORREF field = button.pushed && enabled ? kThumbColour : kFieldColour;
+    const COLORREF field =
+        button.pushed && enabled ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
     if (is_radio_type(type_of(hwnd))) {
         draw_radio(dc, box, ink, button.check == BST_CHECKED, field);
     } else {
-        fill_rect(dc, box, button.check == BST_INDETERMINATE ? kThumbColour : field);
+        fill_rect(dc, box, button.check == BST_INDETERMINATE ? GetSysColor(COLOR_BTNFACE) : field);
         frame_rect(dc, box, ink);
         if (button.check != BST_UNCHECKED) {
             draw_check_mark(dc, box, ink);
@@ -177,13 +179,13 @@ void paint_check_or_radio(HDC dc, HWND hwnd, const Button& button, const RECT& c
     RECT text = client;
     text.left = box.right + kLabelGapPx;
     draw_text(dc, text, window_text(hwnd), TextLayout{HAlign::left, true, false, true},
-              enabled ? text_colour : kDisabledInkColour);
+              enabled ? text_colour : GetSysColor(COLOR_GRAYTEXT));
     if (button.focused && !label.empty()) {
         const SIZE extent = text_extent(dc, label);
         const int top = client.top + (client.bottom - client.top - extent.cy) / 2;
         RECT mark{text.left - 1, top - 1, text.left + extent.cx + 1, top + extent.cy + 1};
         mark.right = std::min(mark.right, client.right);
-        draw_focus_rect(dc, mark, kInkColour);
+        draw_focus_rect(dc, mark, GetSysColor(COLOR_WINDOWTEXT));
     }
 }
 
@@ -192,7 +194,7 @@ void paint_group_box(HDC dc, HWND hwnd, const RECT& client, bool enabled, HBRUSH
     const int line_height = line_height_px(dc);
     RECT frame = client;
     frame.top += line_height / 2;
-    frame_rect(dc, frame, kDisabledInkColour);
+    frame_rect(dc, frame, GetSysColor(COLOR_GRAYTEXT));
     if (!label.empty()) {
         const SIZE extent = text_extent(dc, label);
         const RECT text{client.left + 6, client.top, client.left + 10 + extent.cx,
@@ -200,7 +202,7 @@ void paint_group_box(HDC dc, HWND hwnd, const RECT& client, bool enabled, HBRUSH
         fill_rect(dc, text, background);
         draw_text(dc, inflated(text, -2, 0), window_text(hwnd),
                   TextLayout{HAlign::left, false, false, true},
-                  enabled ? kInkColour : kDisabledInkColour);
+                  enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
 }
 

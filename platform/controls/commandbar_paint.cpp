@@ -5,6 +5,7 @@
 #include "platform/controls/private/commandbar_bar.h"
 #include "platform/controls/private/menu_layout.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 
@@ -37,7 +38,7 @@ void draw_image(HDC dc, const Bar& bar, const ToolButton& button, const RECT& re
     const int y0 = rect.top + (rect.bottom - rect.top - bar.image_height_px) / 2 + offset;
     resources::ImageInk ink{kImageBackground, std::nullopt};
     if (!button.enabled) {
-        ink.flat_colour = kGreyedImage;
+        ink.flat_colour = GetSysColor(plat::gdi::kColourGreyedGlyph);
     }
     resources::draw_image(dc, x0, y0, strip, button.image * bar.image_width_px, 0,
                           bar.image_width_px, bar.image_height_px, ink);
@@ -46,9 +47,9 @@ void draw_image(HDC dc, const Bar& bar, const ToolButton& button, const RECT& re
 // A small keyboard: the input-panel button.
 void draw_input_panel_button(HDC dc, const RECT& rect, bool pressed) {
     if (pressed) {
-        gdi::fill_solid_rect(dc, rect, kPressedFace);
+        gdi::fill_solid_rect(dc, rect, GetSysColor(COLOR_MENUHILIGHT));
     }
-    const COLORREF ink = pressed ? kPressedText : kText;
+    const COLORREF ink = pressed ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
     const int left = rect.left + 5;
     const int top = rect.top + 8;
     gdi::frame_solid_rect(dc, RECT{left, top, left + 16, top + 10}, ink);
@@ -78,29 +79,34 @@ BarLayout layout_of(const Bar& bar) {
 
 void paint(const Bar& bar, HDC dc) {
     const BarLayout layout = layout_of(bar);
-    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kHeightPx}, kFace);
-    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, 1}, kTopLine);
+    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kHeightPx},
+                         GetSysColor(COLOR_MENUBAR));
+    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, 1},
+                         GetSysColor(COLOR_BTNSHADOW));
     const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     for (std::size_t i = 0; i < bar.menu_buttons.size(); ++i) {
         const bool open = bar.open_menu == static_cast<int>(i);
         if (open) {
-            gdi::fill_solid_rect(dc, layout.menu_buttons[i], kPressedFace);
+            gdi::fill_solid_rect(dc, layout.menu_buttons[i], GetSysColor(COLOR_MENUHILIGHT));
         }
         draw_text_centred(dc, layout.menu_buttons[i], bar.menu_buttons[i].caption,
-                          open ? kPressedText : kText);
+                          open ? GetSysColor(COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT));
     }
     for (std::size_t i = 0; i < bar.buttons.size(); ++i) {
         const ToolButton& button = bar.buttons[i];
         const RECT& rect = layout.tool_items[i];
         if (button.command == 0) {
             const int mid = (rect.left + rect.right) / 2;
-            gdi::fill_solid_rect(dc, RECT{mid, rect.top + 3, mid + 1, rect.bottom - 3}, kTopLine);
+            gdi::fill_solid_rect(dc, RECT{mid, rect.top + 3, mid + 1, rect.bottom - 3},
+                                 GetSysColor(COLOR_BTNSHADOW));
             continue;
         }
         const bool down = bar.pressed == static_cast<int>(i) && bar.pressed_inside;
         if (down || button.checked) {
-            gdi::fill_solid_rect(dc, rect, down ? RGB(200, 200, 200) : kCheckedFace);
-            gdi::frame_solid_rect(dc, rect, kButtonEdge);
+            gdi::fill_solid_rect(dc, rect,
+                                 down ? GetSysColor(plat::gdi::kColourBarButtonPressed)
+                                      : GetSysColor(plat::gdi::kColourBarButtonChecked));
+            gdi::frame_solid_rect(dc, rect, GetSysColor(plat::gdi::kColourBarButtonEdge));
         }
         draw_image(dc, bar, button, rect, down || button.checked ? 1 : 0);
     }

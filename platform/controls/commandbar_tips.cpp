@@ -26,11 +26,11 @@ LRESULT tip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         const HDC dc = BeginPaint(hwnd, &ps);
         RECT client{};
         GetClientRect(hwnd, &client);
-        gdi::fill_solid_rect(dc, client, kTipFace);
-        gdi::frame_solid_rect(dc, client, kText);
+        gdi::fill_solid_rect(dc, client, GetSysColor(COLOR_INFOBK));
+        gdi::frame_solid_rect(dc, client, GetSysColor(COLOR_INFOTEXT));
         const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
         if (const Bar* bar = bar_of_tip(hwnd); bar != nullptr && bar->tip == hwnd) {
-            draw_text_centred(dc, client, bar->tip_text, kText);
+            draw_text_centred(dc, client, bar->tip_text, GetSysColor(COLOR_INFOTEXT));
         }
         SelectObject(dc, previous_font);
         EndPaint(hwnd, &ps);

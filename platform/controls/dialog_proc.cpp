@@ -71,9 +71,10 @@ void paint_strip(HWND dialog, const DialogState& state) {
     const RECT strip{0, 0, client.right, state.strip_height_px};
     RECT text = inflated(strip, -6, 0);
     text.right -= kCaptionOkWidthPx + 4;
-    draw_text(dc, text, window_text(dialog), TextLayout{HAlign::left, true, false}, kInkColour);
+    draw_text(dc, text, window_text(dialog), TextLayout{HAlign::left, true, false},
+              GetSysColor(COLOR_WINDOWTEXT));
     draw_line(dc, POINT{0, strip.bottom - 1}, POINT{client.right - 1, strip.bottom - 1},
-              kDisabledInkColour);
+              GetSysColor(COLOR_GRAYTEXT));
     EndPaint(dialog, &ps);
 }
 
@@ -103,7 +104,7 @@ LRESULT default_handling(HWND dialog, DialogState& state, UINT message, WPARAM w
         case WM_CTLCOLORSTATIC: {
             // Dialogs are white on the handheld, with black text.
             auto* dc = reinterpret_cast<HDC>(wparam);
-            SetTextColor(dc, kInkColour);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }

@@ -36,9 +36,10 @@ void paint(HWND hwnd, const Edit& edit) {
         parent_colours(hwnd, dc, read_only(hwnd) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     fill_rect(dc, client, colours.background);
     const DWORD style = style_of(hwnd);
-    const COLORREF ink = enabled ? colours.text : kDisabledInkColour;
+    const COLORREF ink = enabled ? colours.text : GetSysColor(COLOR_GRAYTEXT);
     if ((style & WS_BORDER) != 0) {
-        frame_rect(dc, client, enabled ? kInkColour : kDisabledInkColour);
+        frame_rect(dc, client,
+                   enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
     const RECT field = inflated(client, -kTextMarginPx, -1);
     const std::u16string text = window_text(hwnd);

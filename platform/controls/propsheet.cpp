@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kTabPaddingPx = 8;
 constexpr int kTabLeftPx = 2;
-constexpr COLORREF kStripColour = RGB(236, 234, 230);
 
 struct Sheet : plat::window::WindowState {
     const PropertySheetHeader* header = nullptr;
@@ -63,23 +62,27 @@ void paint(HWND sheet, const Sheet& state) {
     RECT client{};
     GetClientRect(sheet, &client);
     const RECT strip{0, client.bottom - kPropertySheetTabHeightPx, client.right, client.bottom};
-    fill_rect(dc, strip, kStripColour);
-    draw_line(dc, POINT{0, strip.top}, POINT{client.right - 1, strip.top}, kInkColour);
+    fill_rect(dc, strip, GetSysColor(COLOR_3DLIGHT));
+    draw_line(dc, POINT{0, strip.top}, POINT{client.right - 1, strip.top},
+              GetSysColor(COLOR_WINDOWTEXT));
     const std::vector<RECT> tabs = tab_rects(sheet, state);
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const RECT& tab = tabs[i];
         const bool shown = static_cast<int>(i) == state.current;
         if (shown) {
             // The page's own tab is joined to it: white, open at the top.
-            fill_rect(dc, RECT{tab.left, tab.top, tab.right, tab.bottom}, kFieldColour);
-            draw_line(dc, POINT{tab.left, tab.top}, POINT{tab.left, tab.bottom - 1}, kInkColour);
+            fill_rect(dc, RECT{tab.left, tab.top, tab.right, tab.bottom},
+                      GetSysColor(COLOR_WINDOW));
+            draw_line(dc, POINT{tab.left, tab.top}, POINT{tab.left, tab.bottom - 1},
+                      GetSysColor(COLOR_WINDOWTEXT));
             draw_line(dc, POINT{tab.right - 1, tab.top}, POINT{tab.right - 1, tab.bottom - 1},
-                      kInkColour);
+                      GetSysColor(COLOR_WINDOWTEXT));
             draw_line(dc, POINT{tab.left, tab.bottom - 1}, POINT{tab.right - 1, tab.bottom - 1},
-                      kInkColour);
+                      GetSysColor(COLOR_WINDOWTEXT));
         }
         draw_text(dc, tab, tab_title(state.header->pages[i]),
-                  TextLayout{HAlign::centre, true, false}, shown ? kInkColour : kDisabledInkColour);
+                  TextLayout{HAlign::centre, true, false},
+                  shown ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
     EndPaint(sheet, &ps);
 }
@@ -233,7 +236,7 @@ LRESULT sheet_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            SetTextColor(reinterpret_cast<HDC>(wparam), kInkColour);
+            SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         case WM_PAINT:

@@ -69,7 +69,7 @@ void paint(HWND hwnd, const Static& data) {
         layout.wrap = type != SS_LEFTNOWORDWRAP;
         layout.centre_vertically = (style & SS_CENTERIMAGE) != 0;
         layout.prefix = (style & SS_NOPREFIX) == 0;
-        draw_text(dc, client, text, layout, enabled ? colours.text : kDisabledInkColour);
+        draw_text(dc, client, text, layout, enabled ? colours.text : GetSysColor(COLOR_GRAYTEXT));
     }
     EndPaint(hwnd, &ps);
 }

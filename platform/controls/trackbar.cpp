@@ -12,6 +12,7 @@
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/trackbar_model.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/window/message_params.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
@@ -192,12 +193,12 @@ void paint(HWND hwnd, const Trackbar& bar) {
     const ControlColours colours = parent_colours(hwnd, dc, WM_CTLCOLORSTATIC);
     fill_rect(dc, client, colours.background);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    const COLORREF ink = enabled ? kInkColour : kDisabledInkColour;
+    const COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     const TrackbarGeometry g = geometry_of(hwnd);
 
     const RECT channel = g.channel();
-    fill_rect(dc, channel, kFieldColour);
-    frame_rect(dc, channel, kChannelColour);
+    fill_rect(dc, channel, GetSysColor(COLOR_WINDOW));
+    frame_rect(dc, channel, GetSysColor(plat::gdi::kColourTrackbarChannel));
 
     const DWORD style = style_of(hwnd);
     if ((style & TBS_NOTICKS) == 0) {
@@ -221,10 +222,10 @@ void paint(HWND hwnd, const Trackbar& bar) {
     }
 
     const RECT thumb = g.thumb(bar.model);
-    fill_rect(dc, thumb, enabled ? kThumbColour : kFieldColour);
+    fill_rect(dc, thumb, enabled ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
     frame_rect(dc, thumb, ink);
     if (bar.focused) {
-        draw_focus_rect(dc, client, kInkColour);
+        draw_focus_rect(dc, client, GetSysColor(COLOR_WINDOWTEXT));
     }
     EndPaint(hwnd, &ps);
 }

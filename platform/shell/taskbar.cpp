@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/shell/shell_system.h"
@@ -16,9 +17,6 @@ namespace plat::shell {
 namespace {
 
 constexpr LPCTSTR kTaskBarClass = u"TaskBar";
-constexpr COLORREF kFace = RGB(16, 48, 112);
-constexpr COLORREF kText = RGB(255, 255, 255);
-constexpr COLORREF kMark = RGB(120, 170, 240);
 constexpr int kTextLeftPx = 26;
 constexpr int kClockRightPaddingPx = 6;
 constexpr UINT_PTR kClockTimerId = 1;
@@ -55,13 +53,14 @@ int text_width(HDC dc, const std::u16string& text) {
 void paint(HWND hwnd) {
     PAINTSTRUCT ps{};
     const HDC dc = BeginPaint(hwnd, &ps);
-    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx}, kFace);
+    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx},
+                         GetSysColor(plat::gdi::kColourTaskBar));
     // A small mark at the left where a start button would be.
-    gdi::fill_solid_rect(dc, RECT{6, 7, 18, 19}, kMark);
-    gdi::fill_solid_rect(dc, RECT{9, 10, 15, 16}, kFace);
+    gdi::fill_solid_rect(dc, RECT{6, 7, 18, 19}, GetSysColor(plat::gdi::kColourTaskBarMark));
+    gdi::fill_solid_rect(dc, RECT{9, 10, 15, 16}, GetSysColor(plat::gdi::kColourTaskBar));
     const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kText);
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     const int y = (kTaskBarHeightPx - metrics.tmHeight) / 2;

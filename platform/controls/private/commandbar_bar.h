@@ -13,16 +13,6 @@
 
 namespace plat::commandbar {
 
-inline constexpr COLORREF kFace = RGB(236, 236, 236);
-inline constexpr COLORREF kTopLine = RGB(128, 128, 128);
-inline constexpr COLORREF kText = RGB(0, 0, 0);
-inline constexpr COLORREF kPressedFace = RGB(0, 0, 128);
-inline constexpr COLORREF kPressedText = RGB(255, 255, 255);
-inline constexpr COLORREF kCheckedFace = RGB(200, 208, 224);
-inline constexpr COLORREF kButtonEdge = RGB(120, 120, 140);
-inline constexpr COLORREF kGreyedImage = RGB(160, 160, 160);
-inline constexpr COLORREF kTipFace = RGB(255, 255, 225);
-
 struct MenuButton {
     std::u16string caption;
     int popup_index = 0;
