@@ -19,7 +19,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);
 HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 BOOL DestroyIcon(HICON icon);
 // Draws the icon with its top-left corner at (x, y); its transparent pixels leave what is there.
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+BOOL DrawIcon(HDC dc, int x, int y, HICON handle);
 
 // An accelerator table made with CreateAcceleratorTable from accelerator resource `name`; null
 // when there is none or it is damaged.
@@ -58,7 +58,7 @@ void draw_image(HDC dc, int x, int y, const Image& image, int source_x, int sour
 // The icon image of group `group_id` nearest to `size_px` square; null when there is none.
 HICON load_icon(UINT group_id, int size_px);
 // The size of an icon's image; (0, 0) for a handle that is not an icon.
-SIZE icon_size(HICON icon);
+SIZE icon_size(HICON handle);
 
 // A toolbar resource: the button size and the items' commands, 0 standing for a gap.
 struct ToolbarResource {
