@@ -9,9 +9,10 @@
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/dialog_groups.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/message_params.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
@@ -20,18 +21,13 @@ namespace {
 constexpr int kMarkSizePx = 11;
 constexpr int kLabelGapPx = 4;
 
-struct Button {
+struct Button : plat::window::WindowState {
     WPARAM check = BST_UNCHECKED;
     bool pushed = false;    // drawn held down
     bool tracking = false;  // the stylus went down on it and holds the capture
     bool space_down = false;
     bool focused = false;
 };
-
-WindowData<Button>& buttons() {
-    static WindowData<Button> data;
-    return data;
-}
 
 DWORD type_of(HWND hwnd) {
     return style_of(hwnd) & BS_TYPEMASK;
@@ -82,7 +78,7 @@ void clear_group_radios(HWND hwnd) {
 
 // The click: the automatic styles change their state first, then the parent is told.
 void click(HWND hwnd) {
-    Button* button = buttons().find(hwnd);
+    Button* button = plat::window::window_state<Button>(hwnd);
     if (button == nullptr) {
         return;
     }
@@ -108,23 +104,23 @@ void click(HWND hwnd) {
 bool inside_client(HWND hwnd, LPARAM lparam) {
     RECT client{};
     GetClientRect(hwnd, &client);
-    const POINT p{static_cast<short>(LOWORD(static_cast<DWORD>(lparam))),
-                  static_cast<short>(HIWORD(static_cast<DWORD>(lparam)))};
+    const POINT p = plat::window::point_of(lparam);
     return rect_contains(client, p);
 }
 
 // ---- Drawing ---------------------------------------------------------------------------------
 
 void paint_push(HDC dc, HWND hwnd, const Button& button, const RECT& client, bool enabled) {
-    const COLORREF ink = enabled ? kInkColour : kDisabledInkColour;
+    const COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     const bool pushed = button.pushed && enabled;
-    fill_rect(dc, client, pushed ? kInkColour : kFieldColour);
+    fill_rect(dc, client, pushed ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_WINDOW));
     const int frame = type_of(hwnd) == BS_DEFPUSHBUTTON ? 2 : 1;
     frame_rect(dc, client, ink, frame);
     draw_text(dc, client, window_text(hwnd), TextLayout{HAlign::centre, true, false, true},
-              pushed ? kFieldColour : ink);
+              pushed ? GetSysColor(COLOR_WINDOW) : ink);
     if (button.focused) {
-        draw_focus_rect(dc, inflated(client, -3, -3), pushed ? kFieldColour : kInkColour);
+        draw_focus_rect(dc, inflated(client, -3, -3),
+                        pushed ? GetSysColor(COLOR_WINDOW) : GetSysColor(COLOR_WINDOWTEXT));
     }
 }
 
@@ -166,13 +162,14 @@ void draw_radio(HDC dc, const RECT& box, COLORREF ink, bool checked, COLORREF fi
 
 void paint_check_or_radio(HDC dc, HWND hwnd, const Button& button, const RECT& client, bool enabled,
                           COLORREF text_colour) {
-    const COLORREF ink = enabled ? kInkColour : kDisabledInkColour;
+    const COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     const RECT box = mark_rect(client);
-    const COLORREF field = button.pushed && enabled ? kThumbColour : kFieldColour;
+    const COLORREF field =
+        button.pushed && enabled ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW);
     if (is_radio_type(type_of(hwnd))) {
         draw_radio(dc, box, ink, button.check == BST_CHECKED, field);
     } else {
-        fill_rect(dc, box, button.check == BST_INDETERMINATE ? kThumbColour : field);
+        fill_rect(dc, box, button.check == BST_INDETERMINATE ? GetSysColor(COLOR_BTNFACE) : field);
         frame_rect(dc, box, ink);
         if (button.check != BST_UNCHECKED) {
             draw_check_mark(dc, box, ink);
@@ -182,13 +179,13 @@ void paint_check_or_radio(HDC dc, HWND hwnd, const Button& button, const RECT& c
     RECT text = client;
     text.left = box.right + kLabelGapPx;
     draw_text(dc, text, window_text(hwnd), TextLayout{HAlign::left, true, false, true},
-              enabled ? text_colour : kDisabledInkColour);
+              enabled ? text_colour : GetSysColor(COLOR_GRAYTEXT));
     if (button.focused && !label.empty()) {
         const SIZE extent = text_extent(dc, label);
         const int top = client.top + (client.bottom - client.top - extent.cy) / 2;
         RECT mark{text.left - 1, top - 1, text.left + extent.cx + 1, top + extent.cy + 1};
         mark.right = std::min(mark.right, client.right);
-        draw_focus_rect(dc, mark, kInkColour);
+        draw_focus_rect(dc, mark, GetSysColor(COLOR_WINDOWTEXT));
     }
 }
 
@@ -197,7 +194,7 @@ void paint_group_box(HDC dc, HWND hwnd, const RECT& client, bool enabled, HBRUSH
     const int line_height = line_height_px(dc);
     RECT frame = client;
     frame.top += line_height / 2;
-    frame_rect(dc, frame, kDisabledInkColour);
+    frame_rect(dc, frame, GetSysColor(COLOR_GRAYTEXT));
     if (!label.empty()) {
         const SIZE extent = text_extent(dc, label);
         const RECT text{client.left + 6, client.top, client.left + 10 + extent.cx,
@@ -205,7 +202,7 @@ void paint_group_box(HDC dc, HWND hwnd, const RECT& client, bool enabled, HBRUSH
         fill_rect(dc, text, background);
         draw_text(dc, inflated(text, -2, 0), window_text(hwnd),
                   TextLayout{HAlign::left, false, false, true},
-                  enabled ? kInkColour : kDisabledInkColour);
+                  enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
 }
 
@@ -393,15 +390,11 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Button& bu
 
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        buttons().create(hwnd);
+        plat::window::make_window_state<Button>(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Button* button = buttons().find(hwnd);
+    Button* button = plat::window::window_state<Button>(hwnd);
     if (button == nullptr) {
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    if (message == WM_NCDESTROY) {
-        buttons().erase(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     return handle(hwnd, message, wparam, lparam, *button);

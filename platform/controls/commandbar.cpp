@@ -1,285 +1,29 @@
+// The command bar's window procedure and its calls: a strip along the bottom of the screen with
+// the frame's menus as buttons, its toolbar and the input-panel button.
 #include "platform/controls/commandbar.h"
 
 #include <algorithm>
-#include <map>
-#include <optional>
 
 #include "platform/base/resources.h"
-#include "platform/controls/commandbar_resources.h"
 #include "platform/controls/menu.h"
-#include "platform/controls/private/menu_layout.h"
-#include "platform/gdi/gdi.h"
-#include "platform/gdi/solid_fill.h"
+#include "platform/controls/private/commandbar_bar.h"
+#include "platform/controls/resource_loaders.h"
+#include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
+#include "platform/window/message_params.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::commandbar {
 namespace {
 
 constexpr LPCTSTR kBarClass = u"CommandBar";
-constexpr LPCTSTR kTipClass = u"CommandBarTip";
-
-constexpr COLORREF kFace = RGB(236, 236, 236);
-constexpr COLORREF kTopLine = RGB(128, 128, 128);
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kPressedFace = RGB(0, 0, 128);
-constexpr COLORREF kPressedText = RGB(255, 255, 255);
-constexpr COLORREF kCheckedFace = RGB(200, 208, 224);
-constexpr COLORREF kButtonEdge = RGB(120, 120, 140);
-constexpr COLORREF kGreyedImage = RGB(160, 160, 160);
-constexpr COLORREF kTipFace = RGB(255, 255, 225);
-// The images' own background, replaced by the bar's face when drawn.
-constexpr std::uint32_t kImageBackground = 0xC0C0C0;
-constexpr int kMenuButtonPaddingPx = 8;
-constexpr int kMenuToToolbarGapPx = 4;
-constexpr int kTipHeightPx = 18;
-
-struct MenuButton {
-    std::u16string caption;
-    int popup_index = 0;
-};
-
-struct ToolButton {
-    UINT command = 0;  // 0: a gap
-    int image = -1;
-    bool enabled = true;
-    bool checked = false;
-};
-
-struct Bar {
-    HWND parent = nullptr;
-    int id = 0;
-    DWORD bar_style = 0;
-    HMENU menu = nullptr;
-    std::vector<MenuButton> menu_buttons;
-    std::optional<resources::Image> images;
-    int image_width_px = 16;
-    int image_height_px = 16;
-    std::vector<ToolButton> buttons;
-    bool adornments = false;
-    int pressed = -1;  // the toolbar item under a stylus that went down on it
-    bool pressed_inside = false;
-    int open_menu = -1;
-    bool input_panel_pressed = false;
-    HWND tip = nullptr;
-    std::u16string tip_text;
-};
 
 bool g_input_panel_visible = true;
 
-std::map<HWND, Bar>& bars() {
-    static std::map<HWND, Bar> instance;
-    return instance;
-}
-
-Bar* find_bar(HWND hwnd) {
-    const auto it = bars().find(hwnd);
-    return it == bars().end() || !IsWindow(hwnd) ? nullptr : &it->second;
-}
-
-int text_width(const std::u16string& text) {
-    return menu::menu_text_width_px(text);
-}
-
-void draw_text_centred(HDC dc, const RECT& rect, const std::u16string& text, COLORREF colour) {
-    const std::u16string shown = menu::display_text(text);
-    SetTextColor(dc, colour);
-    SetBkMode(dc, TRANSPARENT);
-    const int x = rect.left + (rect.right - rect.left - text_width(shown)) / 2;
-    const int y = rect.top + (rect.bottom - rect.top - menu::menu_text_height_px()) / 2;
-    ExtTextOut(dc, x, y, 0, nullptr, shown.c_str(), static_cast<UINT>(shown.size()), nullptr);
-}
-
-// ---- Layout (client coordinates) -------------------------------------------------------------
-
-struct Layout {
-    std::vector<RECT> menu_buttons;
-    std::vector<RECT> tool_items;
-    RECT input_panel{};
-};
-
-Layout layout_of(const Bar& bar) {
-    Layout out;
-    int x = 0;
-    for (const MenuButton& button : bar.menu_buttons) {
-        const int width = text_width(button.caption) + 2 * kMenuButtonPaddingPx;
-        out.menu_buttons.push_back(RECT{x, 1, x + width, kHeightPx});
-        x += width;
-    }
-    x += kMenuToToolbarGapPx;
-    const int top = (kHeightPx - kButtonHeightPx + 1) / 2;
-    for (const ToolButton& button : bar.buttons) {
-        const int width = button.command == 0 ? kGapWidthPx : kButtonWidthPx;
-        out.tool_items.push_back(RECT{x, top, x + width, top + kButtonHeightPx});
-        x += width;
-    }
-    const int right = plat::gdi::kScreenWidthPx;
-    out.input_panel = RECT{right - kInputPanelButtonWidthPx, 1, right, kHeightPx};
-    return out;
-}
-
-bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-RECT to_screen(HWND hwnd, RECT r) {
-    POINT a{r.left, r.top};
-    POINT b{r.right, r.bottom};
-    ClientToScreen(hwnd, &a);
-    ClientToScreen(hwnd, &b);
-    return RECT{a.x, a.y, b.x, b.y};
-}
-
-// ---- Drawing ---------------------------------------------------------------------------------
-
-void draw_image(HDC dc, const Bar& bar, const ToolButton& button, const RECT& rect, int offset) {
-    if (!bar.images || button.image < 0) {
-        return;
-    }
-    const resources::Image& strip = *bar.images;
-    const int x0 = rect.left + (rect.right - rect.left - bar.image_width_px) / 2 + offset;
-    const int y0 = rect.top + (rect.bottom - rect.top - bar.image_height_px) / 2 + offset;
-    const int sx = button.image * bar.image_width_px;
-    for (int y = 0; y < bar.image_height_px && y < strip.height_px; ++y) {
-        for (int x = 0; x < bar.image_width_px && sx + x < strip.width_px; ++x) {
-            const std::uint32_t rgb = strip.at(sx + x, y);
-            if (rgb == kImageBackground) {
-                continue;
-            }
-            const COLORREF colour = button.enabled
-                                        ? RGB(static_cast<BYTE>(rgb >> 16),
-                                              static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb))
-                                        : kGreyedImage;
-            SetPixel(dc, x0 + x, y0 + y, colour);
-        }
-    }
-}
-
-// A small keyboard: the input-panel button.
-void draw_input_panel_button(HDC dc, const RECT& rect, bool pressed) {
-    if (pressed) {
-        gdi::fill_solid_rect(dc, rect, kPressedFace);
-    }
-    const COLORREF ink = pressed ? kPressedText : kText;
-    const int left = rect.left + 5;
-    const int top = rect.top + 8;
-    gdi::frame_solid_rect(dc, RECT{left, top, left + 16, top + 10}, ink);
-    for (int row = 0; row < 2; ++row) {
-        for (int key = 0; key < 5; ++key) {
-            const int x = left + 2 + key * 3;
-            const int y = top + 2 + row * 3;
-            gdi::fill_solid_rect(dc, RECT{x, y, x + 2, y + 2}, ink);
-        }
-    }
-    gdi::fill_solid_rect(dc, RECT{left + 4, top + 8, left + 12, top + 9}, ink);
-}
-
-void paint(HWND hwnd, const Bar& bar, HDC dc) {
-    const Layout layout = layout_of(bar);
-    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kHeightPx}, kFace);
-    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, 1}, kTopLine);
-    const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-    for (std::size_t i = 0; i < bar.menu_buttons.size(); ++i) {
-        const bool open = bar.open_menu == static_cast<int>(i);
-        if (open) {
-            gdi::fill_solid_rect(dc, layout.menu_buttons[i], kPressedFace);
-        }
-        draw_text_centred(dc, layout.menu_buttons[i], bar.menu_buttons[i].caption,
-                          open ? kPressedText : kText);
-    }
-    for (std::size_t i = 0; i < bar.buttons.size(); ++i) {
-        const ToolButton& button = bar.buttons[i];
-        const RECT& rect = layout.tool_items[i];
-        if (button.command == 0) {
-            const int mid = (rect.left + rect.right) / 2;
-            gdi::fill_solid_rect(dc, RECT{mid, rect.top + 3, mid + 1, rect.bottom - 3}, kTopLine);
-            continue;
-        }
-        const bool down = bar.pressed == static_cast<int>(i) && bar.pressed_inside;
-        if (down || button.checked) {
-            gdi::fill_solid_rect(dc, rect, down ? RGB(200, 200, 200) : kCheckedFace);
-            gdi::frame_solid_rect(dc, rect, kButtonEdge);
-        }
-        draw_image(dc, bar, button, rect, down || button.checked ? 1 : 0);
-    }
-    if (g_input_panel_visible) {
-        draw_input_panel_button(dc, layout.input_panel, bar.input_panel_pressed);
-    }
-    SelectObject(dc, previous_font);
-    (void)hwnd;
-}
-
-// ---- Tooltip ---------------------------------------------------------------------------------
-
-LRESULT tip_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_PAINT) {
-        PAINTSTRUCT ps{};
-        const HDC dc = BeginPaint(hwnd, &ps);
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        gdi::fill_solid_rect(dc, client, kTipFace);
-        gdi::frame_solid_rect(dc, client, kText);
-        const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
-        for (const auto& [bar_hwnd, bar] : bars()) {
-            if (bar.tip == hwnd) {
-                draw_text_centred(dc, client, bar.tip_text, kText);
-            }
-        }
-        SelectObject(dc, previous_font);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
-    if (message == WM_ERASEBKGND) {
-        return 1;
-    }
-    return DefWindowProc(hwnd, message, wparam, lparam);
-}
-
-// The tip of a command: the part after the line feed of its string resource.
-std::u16string tip_of(UINT command) {
-    const auto text = resources::find_string(command);
-    if (!text) {
-        return {};
-    }
-    const auto newline = text->find(u'\n');
-    return newline == std::u16string_view::npos ? std::u16string{}
-                                                : std::u16string(text->substr(newline + 1));
-}
-
-void hide_tip(Bar& bar) {
-    if (bar.tip != nullptr && IsWindow(bar.tip)) {
-        DestroyWindow(bar.tip);
-    }
-    bar.tip = nullptr;
-    bar.tip_text.clear();
-}
-
-void show_tip(HWND hwnd, Bar& bar, int index) {
-    hide_tip(bar);
-    if ((bar.bar_style & CBRS_TOOLTIPS) == 0) {
-        return;
-    }
-    const std::u16string text = tip_of(bar.buttons[static_cast<std::size_t>(index)].command);
-    if (text.empty()) {
-        return;
-    }
-    const RECT button = to_screen(hwnd, layout_of(bar).tool_items[static_cast<std::size_t>(index)]);
-    const int width = text_width(text) + 8;
-    const int left = std::clamp(static_cast<int>(button.left), 0,
-                                std::max(0, plat::gdi::kScreenWidthPx - width));
-    bar.tip_text = text;
-    bar.tip =
-        CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTipClass, nullptr,
-                       WS_POPUP | WS_VISIBLE, left, button.top - 2 - kTipHeightPx - 2, width,
-                       kTipHeightPx, hwnd, nullptr, nullptr, nullptr);
-}
-
 // ---- Input -----------------------------------------------------------------------------------
 
-POINT point_of(LPARAM lparam) {
-    return POINT{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lparam))),
-                 static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lparam)))};
-}
+using plat::window::point_of;
 
 void open_menu(HWND hwnd, Bar& bar, int index) {
     const HMENU popup =
@@ -302,29 +46,29 @@ void open_menu(HWND hwnd, Bar& bar, int index) {
 }
 
 void on_down(HWND hwnd, Bar& bar, POINT p) {
-    const Layout layout = layout_of(bar);
-    for (std::size_t i = 0; i < layout.menu_buttons.size(); ++i) {
-        if (contains(layout.menu_buttons[i], p)) {
-            open_menu(hwnd, bar, static_cast<int>(i));
+    const BarHit hit = hit_test(layout_of(bar), p, g_input_panel_visible);
+    switch (hit.part) {
+        case BarPart::menu_button:
+            open_menu(hwnd, bar, hit.index);
             return;
-        }
-    }
-    if (g_input_panel_visible && contains(layout.input_panel, p)) {
-        bar.input_panel_pressed = true;  // the input panel itself is not part of this platform
-        SetCapture(hwnd);
-        InvalidateRect(hwnd, nullptr, FALSE);
-        return;
-    }
-    for (std::size_t i = 0; i < layout.tool_items.size(); ++i) {
-        const ToolButton& button = bar.buttons[i];
-        if (button.command != 0 && button.enabled && contains(layout.tool_items[i], p)) {
-            bar.pressed = static_cast<int>(i);
-            bar.pressed_inside = true;
+        case BarPart::input_panel:
+            bar.input_panel_pressed = true;  // the input panel itself is not part of this platform
             SetCapture(hwnd);
             InvalidateRect(hwnd, nullptr, FALSE);
-            show_tip(hwnd, bar, static_cast<int>(i));
+            return;
+        case BarPart::tool_item: {
+            const ToolButton& button = bar.buttons[static_cast<std::size_t>(hit.index)];
+            if (button.command != 0 && button.enabled) {
+                bar.pressed = hit.index;
+                bar.pressed_inside = true;
+                SetCapture(hwnd);
+                InvalidateRect(hwnd, nullptr, FALSE);
+                show_tip(hwnd, bar, hit.index);
+            }
             return;
         }
+        case BarPart::none:
+            return;
     }
 }
 
@@ -333,7 +77,7 @@ void on_move(HWND hwnd, Bar& bar, POINT p) {
         return;
     }
     const bool inside =
-        contains(layout_of(bar).tool_items[static_cast<std::size_t>(bar.pressed)], p);
+        gdi::contains(layout_of(bar).tool_items[static_cast<std::size_t>(bar.pressed)], p);
     if (inside != bar.pressed_inside) {
         bar.pressed_inside = inside;
         InvalidateRect(hwnd, nullptr, FALSE);
@@ -352,7 +96,8 @@ void on_up(HWND hwnd, Bar& bar, POINT p) {
         return;
     }
     const auto index = static_cast<std::size_t>(bar.pressed);
-    const bool chosen = contains(layout_of(bar).tool_items[index], p) && bar.buttons[index].enabled;
+    const bool chosen =
+        gdi::contains(layout_of(bar).tool_items[index], p) && bar.buttons[index].enabled;
     const UINT command = bar.buttons[index].command;
     bar.pressed = -1;
     bar.pressed_inside = false;
@@ -374,6 +119,11 @@ ToolButton* button_of(Bar& bar, UINT command) {
 }
 
 LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+    if (message == WM_NCCREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
+        plat::window::make_window_state<Bar>(hwnd)->parent = cs->hwndParent;
+        return DefWindowProc(hwnd, message, wparam, lparam);
+    }
     Bar* bar = find_bar(hwnd);
     if (bar == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
@@ -384,7 +134,7 @@ LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT: {
             PAINTSTRUCT ps{};
             const HDC dc = BeginPaint(hwnd, &ps);
-            paint(hwnd, *bar, dc);
+            paint(*bar, dc);
             EndPaint(hwnd, &ps);
             return 0;
         }
@@ -448,12 +198,10 @@ LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         case TB_BUTTONCOUNT:
             return static_cast<LRESULT>(bar->buttons.size());
-        case WM_NCDESTROY: {
+        case WM_NCDESTROY:
             hide_tip(*bar);
             DestroyMenu(bar->menu);
-            bars().erase(hwnd);
             return DefWindowProc(hwnd, message, wparam, lparam);
-        }
         default:
             return DefWindowProc(hwnd, message, wparam, lparam);
     }
@@ -468,15 +216,19 @@ void register_classes() {
         wc.lpszClassName = kBarClass;
         RegisterClass(&wc);
     }
-    if (GetClassInfo(nullptr, kTipClass, &existing) == FALSE) {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = &tip_proc;
-        wc.lpszClassName = kTipClass;
-        RegisterClass(&wc);
-    }
+    register_tip_class();
 }
 
 }  // namespace
+
+Bar* find_bar(HWND hwnd) {
+    return plat::window::window_state<Bar>(hwnd);
+}
+
+RECT to_screen(HWND hwnd, RECT client_rect) {
+    MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client_rect), 2);
+    return client_rect;
+}
 
 std::vector<UINT> toolbar_commands(HWND hwnd) {
     std::vector<UINT> out;
@@ -523,8 +275,10 @@ void set_input_panel_button_visible(bool visible) {
         return;
     }
     g_input_panel_visible = visible;
-    for (const auto& [hwnd, bar] : bars()) {
-        if (IsWindow(hwnd)) {
+    // Bars are top-level windows.
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd != nullptr;
+         hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (find_bar(hwnd) != nullptr) {
             InvalidateRect(hwnd, nullptr, FALSE);
         }
     }
@@ -539,14 +293,12 @@ bool input_panel_button_visible() {
 using plat::commandbar::Bar;
 using plat::commandbar::find_bar;
 
-HWND CommandBar_Create(HINSTANCE /*instance*/, HWND parent, int id) {
+HWND CommandBar_Create(HINSTANCE /*instance*/, HWND parent, int /*id*/) {
     using namespace plat::commandbar;
     if (!IsWindow(parent)) {
         return nullptr;
     }
     register_classes();
-    // Forget bars whose windows vanished without a destroy message (a reset window system).
-    std::erase_if(bars(), [](const auto& entry) { return !IsWindow(entry.first); });
     const int top = plat::gdi::kScreenHeightPx - kHeightPx;
     // A top-level window owned by the frame: it stays above the frame, goes with it, and does
     // not take a part of the frame's client area. It never takes the activation from the frame.
@@ -556,10 +308,6 @@ HWND CommandBar_Create(HINSTANCE /*instance*/, HWND parent, int id) {
     if (hwnd == nullptr) {
         return nullptr;
     }
-    Bar bar;
-    bar.parent = parent;
-    bar.id = id;
-    bars().insert_or_assign(hwnd, std::move(bar));
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
     return hwnd;
@@ -596,12 +344,11 @@ BOOL CommandBar_InsertMenubar(HWND hwnd, HINSTANCE instance, WORD menu_id, WORD 
     return TRUE;
 }
 
+// Accepted: this bar draws no adornments (no close or help button).
 BOOL CommandBar_AddAdornments(HWND hwnd, DWORD /*flags*/, DWORD /*reserved*/) {
-    Bar* bar = find_bar(hwnd);
-    if (bar == nullptr) {
+    if (find_bar(hwnd) == nullptr) {
         return FALSE;
     }
-    bar->adornments = true;
     InvalidateRect(hwnd, nullptr, FALSE);
     return TRUE;
 }

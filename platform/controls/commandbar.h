@@ -34,21 +34,21 @@ HWND CommandBar_Create(HINSTANCE instance, HWND parent, int id);
 // captioned by menu-bar record `menu_id` when there is one, else by the pop-up's text. `button`
 // is where the buttons go among the bar's buttons and is accepted for any value (menu buttons
 // always come first). Nonzero on success.
-BOOL CommandBar_InsertMenubar(HWND bar, HINSTANCE instance, WORD menu_id, WORD button);
+BOOL CommandBar_InsertMenubar(HWND hwnd, HINSTANCE instance, WORD menu_id, WORD button);
 // Adds the bar's standard buttons (here: the input-panel button, which is always drawn).
-BOOL CommandBar_AddAdornments(HWND bar, DWORD flags, DWORD reserved);
+BOOL CommandBar_AddAdornments(HWND hwnd, DWORD flags, DWORD reserved);
 // Adds toolbar resource `toolbar_id` with the images of bitmap resource `toolbar_id`, one image
 // per button that is not a gap. Its buttons send WM_COMMAND (high word 0, lParam the bar) to
 // the parent. Nonzero on success.
-BOOL CommandBar_LoadToolbar(HWND bar, HINSTANCE instance, UINT toolbar_id);
-BOOL CommandBar_Show(HWND bar, BOOL show);
-int CommandBar_Height(HWND bar);
-DWORD CommandBar_GetBarStyle(HWND bar);
-BOOL CommandBar_SetBarStyle(HWND bar, DWORD style);
+BOOL CommandBar_LoadToolbar(HWND hwnd, HINSTANCE instance, UINT toolbar_id);
+BOOL CommandBar_Show(HWND hwnd, BOOL show);
+int CommandBar_Height(HWND hwnd);
+DWORD CommandBar_GetBarStyle(HWND hwnd);
+BOOL CommandBar_SetBarStyle(HWND hwnd, DWORD style);
 // Enables or greys, checks or releases the toolbar button of `command`. Redraws only on a
 // change, so an idle-time update that changes nothing costs nothing.
-BOOL CommandBar_EnableButton(HWND bar, UINT command, BOOL enable);
-BOOL CommandBar_CheckButton(HWND bar, UINT command, BOOL check);
+BOOL CommandBar_EnableButton(HWND hwnd, UINT command, BOOL enable);
+BOOL CommandBar_CheckButton(HWND hwnd, UINT command, BOOL check);
 
 namespace plat::commandbar {
 
@@ -61,14 +61,14 @@ inline constexpr int kInputPanelButtonWidthPx = 26;
 inline constexpr UINT kTooltipDelayMs = 600;
 
 // The commands of the bar's toolbar buttons in order, 0 for a gap.
-std::vector<UINT> toolbar_commands(HWND bar);
+std::vector<UINT> toolbar_commands(HWND hwnd);
 // Screen rectangles for tests and tools: toolbar item `index` (gaps counted), menu button
 // `index`, the input-panel button. Empty when there is none.
-RECT toolbar_item_rect(HWND bar, int index);
-RECT menu_button_rect(HWND bar, int index);
-RECT input_panel_button_rect(HWND bar);
+RECT toolbar_item_rect(HWND hwnd, int index);
+RECT menu_button_rect(HWND hwnd, int index);
+RECT input_panel_button_rect(HWND hwnd);
 // The tip that shows now, empty when none does.
-std::u16string visible_tooltip(HWND bar);
+std::u16string visible_tooltip(HWND hwnd);
 
 // Shows or hides the input-panel button on every command bar (the shell's full-screen call).
 void set_input_panel_button_visible(bool visible);

@@ -6,17 +6,12 @@
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/dialog_groups.h"
 #include "platform/controls/private/dialog_manager.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
-
-WindowData<DialogState>& dialogs() {
-    static WindowData<DialogState> data;
-    return data;
-}
 
 bool is_control_colour(UINT message) {
     return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
@@ -76,9 +71,10 @@ void paint_strip(HWND dialog, const DialogState& state) {
     const RECT strip{0, 0, client.right, state.strip_height_px};
     RECT text = inflated(strip, -6, 0);
     text.right -= kCaptionOkWidthPx + 4;
-    draw_text(dc, text, window_text(dialog), TextLayout{HAlign::left, true, false}, kInkColour);
+    draw_text(dc, text, window_text(dialog), TextLayout{HAlign::left, true, false},
+              GetSysColor(COLOR_WINDOWTEXT));
     draw_line(dc, POINT{0, strip.bottom - 1}, POINT{client.right - 1, strip.bottom - 1},
-              kDisabledInkColour);
+              GetSysColor(COLOR_GRAYTEXT));
     EndPaint(dialog, &ps);
 }
 
@@ -108,7 +104,7 @@ LRESULT default_handling(HWND dialog, DialogState& state, UINT message, WPARAM w
         case WM_CTLCOLORSTATIC: {
             // Dialogs are white on the handheld, with black text.
             auto* dc = reinterpret_cast<HDC>(wparam);
-            SetTextColor(dc, kInkColour);
+            SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(dc, GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         }
@@ -152,7 +148,7 @@ LRESULT default_handling(HWND dialog, DialogState& state, UINT message, WPARAM w
 }  // namespace
 
 DialogState* dialog_state(HWND dialog) {
-    return dialogs().find(dialog);
+    return plat::window::window_state<DialogState>(dialog);
 }
 
 void remember_dialog_focus(HWND dialog) {
@@ -181,7 +177,7 @@ using plat::controls::DialogState;
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     using namespace plat::controls;
     if (message == WM_NCCREATE) {
-        DialogState& state = dialogs().create(dialog);
+        DialogState& state = *plat::window::make_window_state<DialogState>(dialog);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
         if (cs != nullptr && cs->lpCreateParams != nullptr) {
             const auto* params = static_cast<const DialogCreateParams*>(cs->lpCreateParams);
@@ -190,7 +186,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return DefWindowProc(dialog, message, wparam, lparam);
     }
-    DialogState* state = dialogs().find(dialog);
+    DialogState* state = plat::window::window_state<DialogState>(dialog);
     if (state == nullptr) {
         return DefWindowProc(dialog, message, wparam, lparam);
     }
@@ -204,14 +200,11 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
         } else if (handled != 0) {
             return IsWindow(dialog) != FALSE ? GetWindowLongPtr(dialog, DWL_MSGRESULT) : 0;
         }
-        state = dialogs().find(dialog);  // the procedure may have destroyed the dialog
+        state = plat::window::window_state<DialogState>(
+            dialog);  // the procedure may have destroyed the dialog
         if (state == nullptr) {
             return 0;
         }
-    }
-    if (message == WM_NCDESTROY) {
-        dialogs().erase(dialog);
-        return DefWindowProc(dialog, message, wparam, lparam);
     }
     return default_handling(dialog, *state, message, wparam, lparam);
 }

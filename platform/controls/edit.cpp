@@ -8,24 +8,19 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
 
 constexpr int kTextMarginPx = 3;
 
-struct Edit {
+struct Edit : plat::window::WindowState {
     bool focused = false;
     std::size_t limit = 30000;
 };
-
-WindowData<Edit>& edits() {
-    static WindowData<Edit> data;
-    return data;
-}
 
 bool read_only(HWND hwnd) {
     return (style_of(hwnd) & ES_READONLY) != 0;
@@ -41,9 +36,10 @@ void paint(HWND hwnd, const Edit& edit) {
         parent_colours(hwnd, dc, read_only(hwnd) || !enabled ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     fill_rect(dc, client, colours.background);
     const DWORD style = style_of(hwnd);
-    const COLORREF ink = enabled ? colours.text : kDisabledInkColour;
+    const COLORREF ink = enabled ? colours.text : GetSysColor(COLOR_GRAYTEXT);
     if ((style & WS_BORDER) != 0) {
-        frame_rect(dc, client, enabled ? kInkColour : kDisabledInkColour);
+        frame_rect(dc, client,
+                   enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
     const RECT field = inflated(client, -kTextMarginPx, -1);
     const std::u16string text = window_text(hwnd);
@@ -102,17 +98,14 @@ void type_character(HWND hwnd, const Edit& edit, WPARAM character) {
 
 LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        edits().create(hwnd);
+        plat::window::make_window_state<Edit>(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Edit* edit = edits().find(hwnd);
+    Edit* edit = plat::window::window_state<Edit>(hwnd);
     if (edit == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     switch (message) {
-        case WM_NCDESTROY:
-            edits().erase(hwnd);
-            return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_GETDLGCODE:
             // A read-only field takes no typing, so the dialog's letters stay mnemonics there.
             return (read_only(hwnd) ? 0 : DLGC_WANTCHARS) | DLGC_HASSETSEL | DLGC_WANTARROWS;

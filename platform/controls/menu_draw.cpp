@@ -7,20 +7,13 @@
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/menu_layout.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/window/user.h"
 
 namespace plat::menu {
 namespace {
-
-constexpr COLORREF kBackground = RGB(255, 255, 255);
-constexpr COLORREF kBorder = RGB(64, 64, 64);
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kGreyText = RGB(150, 150, 150);
-constexpr COLORREF kHighlight = RGB(0, 0, 128);
-constexpr COLORREF kHighlightText = RGB(255, 255, 255);
-constexpr COLORREF kSeparator = RGB(170, 170, 170);
 
 // A tick in the check column, two pixels thick.
 void draw_check(HDC dc, const RECT& item, COLORREF colour) {
@@ -139,8 +132,8 @@ POINT place_popup(SIZE size_px, int x, int y, UINT flags) {
 
 void draw_popup(HDC dc, const Menu& menu, const PopupLayout& layout, int highlighted) {
     const RECT whole{0, 0, layout.size_px.cx, layout.size_px.cy};
-    gdi::fill_solid_rect(dc, whole, kBackground);
-    const HBRUSH border = CreateSolidBrush(kBorder);
+    gdi::fill_solid_rect(dc, whole, GetSysColor(COLOR_MENU));
+    const HBRUSH border = CreateSolidBrush(GetSysColor(plat::gdi::kColourMenuFrame));
     FrameRect(dc, &whole, border);
     DeleteObject(border);
     const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
@@ -149,13 +142,15 @@ void draw_popup(HDC dc, const Menu& menu, const PopupLayout& layout, int highlig
         const RECT& rect = layout.items_px[i];
         if (item.is_separator()) {
             const int mid = (rect.top + rect.bottom) / 2;
-            gdi::fill_solid_rect(dc, RECT{rect.left + 4, mid, rect.right - 4, mid + 1}, kSeparator);
+            gdi::fill_solid_rect(dc, RECT{rect.left + 4, mid, rect.right - 4, mid + 1},
+                                 GetSysColor(plat::gdi::kColourMenuSeparator));
             continue;
         }
-        COLORREF text = item.is_enabled() ? kText : kGreyText;
+        COLORREF text = item.is_enabled() ? GetSysColor(COLOR_MENUTEXT)
+                                          : GetSysColor(plat::gdi::kColourMenuGreyText);
         if (static_cast<int>(i) == highlighted) {
-            gdi::fill_solid_rect(dc, rect, kHighlight);
-            text = kHighlightText;
+            gdi::fill_solid_rect(dc, rect, GetSysColor(COLOR_MENUHILIGHT));
+            text = GetSysColor(COLOR_HIGHLIGHTTEXT);
         }
         if (item.is_checked()) {
             draw_check(dc, rect, text);

@@ -10,6 +10,7 @@
 #include "platform/controls/private/menu_model.h"
 #include "platform/controls/private/menu_tracking.h"
 #include "platform/gdi/gdi.h"
+#include "platform/window/message_params.h"
 #include "platform/window/user.h"
 
 namespace plat::menu {
@@ -35,10 +36,7 @@ struct Tracking {
 // At most one pop-up menu is open at a time.
 Tracking* g_open = nullptr;
 
-POINT point_of(LPARAM lparam) {
-    return POINT{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(lparam))),
-                 static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(lparam)))};
-}
+using plat::window::point_of;
 
 bool inside(const Tracking& t, POINT p) {
     return p.x >= 0 && p.y >= 0 && p.x < t.layout.size_px.cx && p.y < t.layout.size_px.cy;

@@ -76,7 +76,7 @@ void paint_icon(HWND box, const BoxSetup& setup) {
     HDC dc = BeginPaint(box, &ps);
     RECT client{};
     GetClientRect(box, &client);
-    frame_rect(dc, client, kInkColour);
+    frame_rect(dc, client, GetSysColor(COLOR_WINDOWTEXT));
     if (const char16_t* letter = icon_letter(setup.type)) {
         const RECT& r = setup.icon_px;
         HBRUSH fill = CreateSolidBrush((setup.type & MB_ICONMASK) == MB_ICONHAND ? RGB(200, 0, 0)
@@ -87,7 +87,8 @@ void paint_icon(HWND box, const BoxSetup& setup) {
         SelectObject(dc, old_pen);
         SelectObject(dc, old_brush);
         DeleteObject(fill);
-        draw_text(dc, r, letter, TextLayout{HAlign::centre, true, false}, kFieldColour);
+        draw_text(dc, r, letter, TextLayout{HAlign::centre, true, false},
+                  GetSysColor(COLOR_WINDOW));
     }
     EndPaint(box, &ps);
 }
@@ -156,7 +157,8 @@ int measure_text_height(std::u16string_view text, int width_px) {
     // Laid out on a memory context whose 1 x 1 bitmap shows nothing of it.
     HDC dc = CreateCompatibleDC(nullptr);
     const RECT area{0, 0, width_px, 10000};
-    const int height = draw_text(dc, area, text, TextLayout{HAlign::left, false, true}, kInkColour);
+    const int height = draw_text(dc, area, text, TextLayout{HAlign::left, false, true},
+                                 GetSysColor(COLOR_WINDOWTEXT));
     DeleteDC(dc);
     return height;
 }

@@ -6,30 +6,24 @@
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/dialog_manager.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
 
 constexpr int kTabPaddingPx = 8;
 constexpr int kTabLeftPx = 2;
-constexpr COLORREF kStripColour = RGB(236, 234, 230);
 
-struct Sheet {
+struct Sheet : plat::window::WindowState {
     const PropertySheetHeader* header = nullptr;
     std::vector<HWND> pages;  // null until first shown
     int current = -1;
     bool ended = false;
     INT_PTR result = 0;
 };
-
-WindowData<Sheet>& sheets() {
-    static WindowData<Sheet> data;
-    return data;
-}
 
 std::u16string tab_title(const PropertySheetPage& page) {
     if (!page.title.empty() || page.dialog == nullptr) {
@@ -68,23 +62,27 @@ void paint(HWND sheet, const Sheet& state) {
     RECT client{};
     GetClientRect(sheet, &client);
     const RECT strip{0, client.bottom - kPropertySheetTabHeightPx, client.right, client.bottom};
-    fill_rect(dc, strip, kStripColour);
-    draw_line(dc, POINT{0, strip.top}, POINT{client.right - 1, strip.top}, kInkColour);
+    fill_rect(dc, strip, GetSysColor(COLOR_3DLIGHT));
+    draw_line(dc, POINT{0, strip.top}, POINT{client.right - 1, strip.top},
+              GetSysColor(COLOR_WINDOWTEXT));
     const std::vector<RECT> tabs = tab_rects(sheet, state);
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         const RECT& tab = tabs[i];
         const bool shown = static_cast<int>(i) == state.current;
         if (shown) {
             // The page's own tab is joined to it: white, open at the top.
-            fill_rect(dc, RECT{tab.left, tab.top, tab.right, tab.bottom}, kFieldColour);
-            draw_line(dc, POINT{tab.left, tab.top}, POINT{tab.left, tab.bottom - 1}, kInkColour);
+            fill_rect(dc, RECT{tab.left, tab.top, tab.right, tab.bottom},
+                      GetSysColor(COLOR_WINDOW));
+            draw_line(dc, POINT{tab.left, tab.top}, POINT{tab.left, tab.bottom - 1},
+                      GetSysColor(COLOR_WINDOWTEXT));
             draw_line(dc, POINT{tab.right - 1, tab.top}, POINT{tab.right - 1, tab.bottom - 1},
-                      kInkColour);
+                      GetSysColor(COLOR_WINDOWTEXT));
             draw_line(dc, POINT{tab.left, tab.bottom - 1}, POINT{tab.right - 1, tab.bottom - 1},
-                      kInkColour);
+                      GetSysColor(COLOR_WINDOWTEXT));
         }
         draw_text(dc, tab, tab_title(state.header->pages[i]),
-                  TextLayout{HAlign::centre, true, false}, shown ? kInkColour : kDisabledInkColour);
+                  TextLayout{HAlign::centre, true, false},
+                  shown ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT));
     }
     EndPaint(sheet, &ps);
 }
@@ -103,7 +101,7 @@ HWND make_page(HWND sheet, const PropertySheetPage& page) {
 }
 
 bool select_page(HWND sheet, int index) {
-    Sheet* state = sheets().find(sheet);
+    Sheet* state = plat::window::window_state<Sheet>(sheet);
     if (state == nullptr || index < 0 || index >= static_cast<int>(state->pages.size())) {
         return false;
     }
@@ -112,7 +110,7 @@ bool select_page(HWND sheet, int index) {
     }
     if (state->pages[static_cast<std::size_t>(index)] == nullptr) {
         HWND page = make_page(sheet, state->header->pages[static_cast<std::size_t>(index)]);
-        state = sheets().find(sheet);
+        state = plat::window::window_state<Sheet>(sheet);
         if (state == nullptr || page == nullptr) {
             return false;
         }
@@ -185,7 +183,7 @@ bool sheet_key(HWND sheet, const MSG& msg) {
 
 LRESULT sheet_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        Sheet& state = sheets().create(hwnd);
+        Sheet& state = *plat::window::make_window_state<Sheet>(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
         state.header =
             cs != nullptr ? static_cast<const PropertySheetHeader*>(cs->lpCreateParams) : nullptr;
@@ -194,14 +192,11 @@ LRESULT sheet_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Sheet* state = sheets().find(hwnd);
+    Sheet* state = plat::window::window_state<Sheet>(hwnd);
     if (state == nullptr || state->header == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     switch (message) {
-        case WM_NCDESTROY:
-            sheets().erase(hwnd);
-            return DefWindowProc(hwnd, message, wparam, lparam);
         case PSM_ENDSHEET:
             end_sheet(*state, static_cast<INT_PTR>(wparam));
             return TRUE;
@@ -241,7 +236,7 @@ LRESULT sheet_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_CTLCOLORDLG:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
-            SetTextColor(reinterpret_cast<HDC>(wparam), kInkColour);
+            SetTextColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOWTEXT));
             SetBkColor(reinterpret_cast<HDC>(wparam), GetSysColor(COLOR_WINDOW));
             return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
         case WM_PAINT:
@@ -279,7 +274,7 @@ INT_PTR PropertySheet(const PropertySheetHeader& header) {
     }
     DisabledOwner disabled(owner_top, sheet);
     const auto ended = [sheet] {
-        const Sheet* state = sheets().find(sheet);
+        const Sheet* state = plat::window::window_state<Sheet>(sheet);
         return state == nullptr || state->ended;
     };
     if (!ended()) {
@@ -298,7 +293,7 @@ INT_PTR PropertySheet(const PropertySheetHeader& header) {
             return page != nullptr && IsDialogMessage(page, &msg) != FALSE;
         });
     }
-    const Sheet* state = sheets().find(sheet);
+    const Sheet* state = plat::window::window_state<Sheet>(sheet);
     const INT_PTR result = state != nullptr && state->ended ? state->result : -1;
     disabled.release();
     if (IsWindow(sheet) != FALSE) {

@@ -4,25 +4,20 @@
 #include <string>
 
 #include "platform/base/resources.h"
-#include "platform/controls/commandbar_resources.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
-#include "platform/controls/private/window_data.h"
+#include "platform/controls/resource_loaders.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
 
-struct Static {
+struct Static : plat::window::WindowState {
     HICON icon = nullptr;
 };
-
-WindowData<Static>& statics() {
-    static WindowData<Static> data;
-    return data;
-}
 
 // "#128" names icon 128; anything else names no icon.
 HICON icon_named(LPCTSTR text) {
@@ -74,7 +69,7 @@ void paint(HWND hwnd, const Static& data) {
         layout.wrap = type != SS_LEFTNOWORDWRAP;
         layout.centre_vertically = (style & SS_CENTERIMAGE) != 0;
         layout.prefix = (style & SS_NOPREFIX) == 0;
-        draw_text(dc, client, text, layout, enabled ? colours.text : kDisabledInkColour);
+        draw_text(dc, client, text, layout, enabled ? colours.text : GetSysColor(COLOR_GRAYTEXT));
     }
     EndPaint(hwnd, &ps);
 }
@@ -83,21 +78,18 @@ void paint(HWND hwnd, const Static& data) {
 
 LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        Static& data = statics().create(hwnd);
+        Static& data = *plat::window::make_window_state<Static>(hwnd);
         const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
         if (cs != nullptr && (static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON) {
             data.icon = icon_named(cs->lpszName);
         }
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Static* data = statics().find(hwnd);
+    Static* data = plat::window::window_state<Static>(hwnd);
     if (data == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     switch (message) {
-        case WM_NCDESTROY:
-            statics().erase(hwnd);
-            return DefWindowProc(hwnd, message, wparam, lparam);
         case STM_SETICON: {
             HICON previous = data->icon;
             data->icon = reinterpret_cast<HICON>(wparam);

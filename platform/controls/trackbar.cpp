@@ -11,10 +11,12 @@
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
 #include "platform/controls/private/trackbar_model.h"
-#include "platform/controls/private/window_data.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
+#include "platform/window/message_params.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::controls {
 namespace {
@@ -23,7 +25,7 @@ constexpr UINT_PTR kRepeatTimerId = 1;
 
 enum class Action { none, dragging, paging };
 
-struct Trackbar {
+struct Trackbar : plat::window::WindowState {
     TrackbarModel model;
     Action action = Action::none;
     int grab_offset_px = 0;    // dragging: from the thumb's centre to the stylus
@@ -34,11 +36,6 @@ struct Trackbar {
     HWND buddy_left = nullptr;
     HWND buddy_right = nullptr;
 };
-
-WindowData<Trackbar>& trackbars() {
-    static WindowData<Trackbar> data;
-    return data;
-}
 
 TrackbarGeometry geometry_of(HWND hwnd) {
     RECT client{};
@@ -65,10 +62,7 @@ void move_to(HWND hwnd, Trackbar& bar, int position) {
     }
 }
 
-POINT point_of(LPARAM lparam) {
-    const auto bits = static_cast<DWORD>(lparam);
-    return POINT{static_cast<short>(LOWORD(bits)), static_cast<short>(HIWORD(bits))};
-}
+using plat::window::point_of;
 
 // ---- Buddies ---------------------------------------------------------------------------------
 
@@ -199,12 +193,12 @@ void paint(HWND hwnd, const Trackbar& bar) {
     const ControlColours colours = parent_colours(hwnd, dc, WM_CTLCOLORSTATIC);
     fill_rect(dc, client, colours.background);
     const bool enabled = IsWindowEnabled(hwnd) != FALSE;
-    const COLORREF ink = enabled ? kInkColour : kDisabledInkColour;
+    const COLORREF ink = enabled ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
     const TrackbarGeometry g = geometry_of(hwnd);
 
     const RECT channel = g.channel();
-    fill_rect(dc, channel, kFieldColour);
-    frame_rect(dc, channel, kChannelColour);
+    fill_rect(dc, channel, GetSysColor(COLOR_WINDOW));
+    frame_rect(dc, channel, GetSysColor(plat::gdi::kColourTrackbarChannel));
 
     const DWORD style = style_of(hwnd);
     if ((style & TBS_NOTICKS) == 0) {
@@ -228,10 +222,10 @@ void paint(HWND hwnd, const Trackbar& bar) {
     }
 
     const RECT thumb = g.thumb(bar.model);
-    fill_rect(dc, thumb, enabled ? kThumbColour : kFieldColour);
+    fill_rect(dc, thumb, enabled ? GetSysColor(COLOR_BTNFACE) : GetSysColor(COLOR_WINDOW));
     frame_rect(dc, thumb, ink);
     if (bar.focused) {
-        draw_focus_rect(dc, client, kInkColour);
+        draw_focus_rect(dc, client, GetSysColor(COLOR_WINDOWTEXT));
     }
     EndPaint(hwnd, &ps);
 }
@@ -378,15 +372,11 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Trackbar& 
 
 LRESULT trackbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
-        trackbars().create(hwnd);
+        plat::window::make_window_state<Trackbar>(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
-    Trackbar* bar = trackbars().find(hwnd);
+    Trackbar* bar = plat::window::window_state<Trackbar>(hwnd);
     if (bar == nullptr) {
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    if (message == WM_NCDESTROY) {
-        trackbars().erase(hwnd);
         return DefWindowProc(hwnd, message, wparam, lparam);
     }
     return handle(hwnd, message, wparam, lparam, *bar);

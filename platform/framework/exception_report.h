@@ -11,7 +11,7 @@ namespace plat::framework {
 
 using ExceptionReportHook = std::function<void(const CString& text)>;
 // An empty function returns to the message box.
-void set_exception_report_hook(ExceptionReportHook hook);
+void set_exception_report_hook(ExceptionReportHook report);
 // Reports `text` through the hook, or in a message box owned by the main window.
 void report_exception(const CString& text);
 

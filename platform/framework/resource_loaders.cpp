@@ -1,9 +1,9 @@
 #include "platform/framework/private/resource_loaders.h"
 
 #include "platform/base/resources.h"
-#include "platform/controls/commandbar_resources.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/messagebox.h"
+#include "platform/controls/resource_loaders.h"
 #include "platform/window/user.h"
 
 namespace plat::framework {

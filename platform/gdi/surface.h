@@ -35,7 +35,7 @@ HBITMAP create_device_bitmap(int width_px, int height_px, int bits_per_pixel);
 HBITMAP create_device_bitmap_for_overwrite(int width_px, int height_px, int bits_per_pixel);
 
 // The pixels of a device bitmap; an empty view (data null) for a handle that is not one.
-PixelView bitmap_pixels(HBITMAP bitmap);
+PixelView bitmap_pixels(HBITMAP handle);
 
 // The screen's pixels (240 x 320 at 32 bpp): the window system draws into them and the hosts
 // present them.

@@ -3,19 +3,20 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/gdi/private/objects.h"
 #include "platform/gdi/private/system_colours.h"
 
 namespace plat::gdi {
 namespace {
 
-constexpr int kColourCount = 23;
+constexpr int kColourCount = 47;
 constexpr COLORREF kUnknown = CLR_INVALID;
 
 constexpr std::array<COLORREF, kColourCount> kPalette = [] {
     std::array<COLORREF, kColourCount> p{};
     p.fill(kUnknown);
-    p[COLOR_SCROLLBAR] = RGB(224, 224, 224);
+    p[COLOR_SCROLLBAR] = RGB(236, 236, 236);
     p[COLOR_BACKGROUND] = RGB(255, 255, 255);
     p[COLOR_ACTIVECAPTION] = RGB(0, 51, 153);
     p[COLOR_INACTIVECAPTION] = RGB(128, 128, 128);
@@ -34,6 +35,26 @@ constexpr std::array<COLORREF, kColourCount> kPalette = [] {
     p[COLOR_BTNHIGHLIGHT] = RGB(255, 255, 255);
     p[COLOR_3DDKSHADOW] = RGB(0, 0, 0);
     p[COLOR_3DLIGHT] = RGB(236, 234, 230);
+    p[COLOR_INFOTEXT] = RGB(0, 0, 0);
+    p[COLOR_INFOBK] = RGB(255, 255, 225);
+    p[COLOR_MENUHILIGHT] = RGB(0, 0, 128);
+    p[COLOR_MENUBAR] = RGB(236, 236, 236);
+    // This platform's own parts.
+    p[kColourScrollArrowFace] = RGB(214, 214, 214);
+    p[kColourScrollArrow] = RGB(40, 40, 40);
+    p[kColourScrollThumb] = RGB(140, 140, 140);
+    p[kColourScrollEdge] = RGB(190, 190, 190);
+    p[kColourGreyedGlyph] = RGB(160, 160, 160);
+    p[kColourTrackbarChannel] = RGB(160, 160, 160);
+    p[kColourMenuFrame] = RGB(64, 64, 64);
+    p[kColourMenuGreyText] = RGB(150, 150, 150);
+    p[kColourMenuSeparator] = RGB(170, 170, 170);
+    p[kColourTaskBar] = RGB(16, 48, 112);
+    p[kColourTaskBarMark] = RGB(120, 170, 240);
+    p[kColourBarButtonChecked] = RGB(200, 208, 224);
+    p[kColourBarButtonPressed] = RGB(200, 200, 200);
+    p[kColourBarButtonEdge] = RGB(120, 120, 140);
+    p[kColourHoldDots] = RGB(220, 0, 0);
     return p;
 }();
 

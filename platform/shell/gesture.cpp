@@ -6,8 +6,10 @@
 #include <numbers>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/shell/shell.h"
 #include "platform/shell/shell_system.h"
+#include "platform/window/message_params.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
 
@@ -16,7 +18,6 @@ namespace {
 
 std::optional<DWORD> g_override;
 
-constexpr COLORREF kDotColour = RGB(220, 0, 0);
 constexpr int kDotRadiusPx = 2;
 
 POINT dot_centre(POINT centre, int index) {
@@ -29,7 +30,7 @@ POINT dot_centre(POINT centre, int index) {
 // Draws the dots up to `count` straight onto the screen, over whatever lies there.
 void draw_dots(POINT centre_screen, int count) {
     const HDC dc = GetDC(nullptr);
-    const HBRUSH brush = CreateSolidBrush(kDotColour);
+    const HBRUSH brush = CreateSolidBrush(GetSysColor(plat::gdi::kColourHoldDots));
     const HGDIOBJ previous_brush = SelectObject(dc, brush);
     const HGDIOBJ previous_pen = SelectObject(dc, GetStockObject(NULL_PEN));
     for (int i = 0; i < count; ++i) {
@@ -62,8 +63,7 @@ bool is_key(UINT message) {
 }
 
 POINT screen_point(const MSG& msg) {
-    POINT p{static_cast<std::int16_t>(LOWORD(static_cast<std::uintptr_t>(msg.lParam))),
-            static_cast<std::int16_t>(HIWORD(static_cast<std::uintptr_t>(msg.lParam)))};
+    POINT p = plat::window::point_of(msg.lParam);
     ClientToScreen(msg.hwnd, &p);
     return p;
 }

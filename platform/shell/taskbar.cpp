@@ -5,26 +5,28 @@
 #include <utility>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/gdi/solid_fill.h"
 #include "platform/gdi/surface.h"
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::shell {
 namespace {
 
 constexpr LPCTSTR kTaskBarClass = u"TaskBar";
-constexpr COLORREF kFace = RGB(16, 48, 112);
-constexpr COLORREF kText = RGB(255, 255, 255);
-constexpr COLORREF kMark = RGB(120, 170, 240);
 constexpr int kTextLeftPx = 26;
 constexpr int kClockRightPaddingPx = 6;
 constexpr UINT_PTR kClockTimerId = 1;
 constexpr UINT kClockPeriodMs = 60'000;
 constexpr std::uint64_t kMsPerMinute = 60'000;
 
-HWND g_task_bar = nullptr;
+// Marks the task bar's window, so that the shell finds it among the top-level windows instead of
+// keeping its handle.
+struct TaskBarState : plat::window::WindowState {};
+
 int g_clock_origin_minutes = 0;
 std::function<std::uint32_t()> g_local_time;
 
@@ -38,8 +40,8 @@ UINT ms_until_next_minute() {
     return static_cast<UINT>(kMsPerMinute - g_local_time() % kMsPerMinute) + kPastTheChangeMs;
 }
 
-void arm_clock_timer() {
-    plat::window::set_timer_untraced(g_task_bar, kClockTimerId, ms_until_next_minute());
+void arm_clock_timer(HWND task_bar) {
+    plat::window::set_timer_untraced(task_bar, kClockTimerId, ms_until_next_minute());
 }
 
 int text_width(HDC dc, const std::u16string& text) {
@@ -51,13 +53,14 @@ int text_width(HDC dc, const std::u16string& text) {
 void paint(HWND hwnd) {
     PAINTSTRUCT ps{};
     const HDC dc = BeginPaint(hwnd, &ps);
-    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx}, kFace);
+    gdi::fill_solid_rect(dc, RECT{0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx},
+                         GetSysColor(plat::gdi::kColourTaskBar));
     // A small mark at the left where a start button would be.
-    gdi::fill_solid_rect(dc, RECT{6, 7, 18, 19}, kMark);
-    gdi::fill_solid_rect(dc, RECT{9, 10, 15, 16}, kFace);
+    gdi::fill_solid_rect(dc, RECT{6, 7, 18, 19}, GetSysColor(plat::gdi::kColourTaskBarMark));
+    gdi::fill_solid_rect(dc, RECT{9, 10, 15, 16}, GetSysColor(plat::gdi::kColourTaskBar));
     const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, kText);
+    SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
     const int y = (kTaskBarHeightPx - metrics.tmHeight) / 2;
@@ -82,9 +85,12 @@ LRESULT task_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT:
             paint(hwnd);
             return 0;
+        case WM_NCCREATE:
+            plat::window::make_window_state<TaskBarState>(hwnd);
+            return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_TIMER:
             if (g_local_time) {
-                arm_clock_timer();  // a real clock's minutes are not as long as the timer's
+                arm_clock_timer(hwnd);  // a real clock's minutes are not as long as the timer's
             }
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
@@ -100,7 +106,7 @@ LRESULT task_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 void start() {
-    if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
+    if (task_bar_window() != nullptr) {
         return;
     }
     WNDCLASS existing{};
@@ -111,14 +117,15 @@ void start() {
         RegisterClass(&wc);
     }
     plat::window::set_work_area(kWorkArea);
-    g_task_bar = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTaskBarClass,
-                                nullptr, WS_POPUP | WS_VISIBLE, 0, 0, plat::gdi::kScreenWidthPx,
-                                kTaskBarHeightPx, nullptr, nullptr, nullptr, nullptr);
+    const HWND task_bar =
+        CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTaskBarClass, nullptr,
+                       WS_POPUP | WS_VISIBLE, 0, 0, plat::gdi::kScreenWidthPx, kTaskBarHeightPx,
+                       nullptr, nullptr, nullptr, nullptr);
     // The clock moves on once a minute.
-    arm_clock_timer();
+    arm_clock_timer(task_bar);
     plat::window::set_foreground_listener([](HWND) {
-        if (g_task_bar != nullptr && IsWindow(g_task_bar)) {
-            InvalidateRect(g_task_bar, nullptr, FALSE);
+        if (const HWND bar = task_bar_window()) {
+            InvalidateRect(bar, nullptr, FALSE);
         }
     });
 }
@@ -128,7 +135,13 @@ RECT work_area() {
 }
 
 HWND task_bar_window() {
-    return g_task_bar != nullptr && IsWindow(g_task_bar) ? g_task_bar : nullptr;
+    for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd != nullptr;
+         hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
+        if (plat::window::window_state<TaskBarState>(hwnd) != nullptr) {
+            return hwnd;
+        }
+    }
+    return nullptr;
 }
 
 bool task_bar_visible() {
@@ -173,7 +186,7 @@ std::u16string task_bar_clock() {
 void set_local_time_source(std::function<std::uint32_t()> ms_since_midnight) {
     g_local_time = std::move(ms_since_midnight);
     if (const HWND bar = task_bar_window()) {
-        arm_clock_timer();
+        arm_clock_timer(bar);
         InvalidateRect(bar, nullptr, FALSE);
     }
 }

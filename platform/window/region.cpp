@@ -4,30 +4,12 @@
 
 namespace plat::window {
 
-bool rect_empty(const RECT& r) {
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
-RECT intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
-    return rect_empty(r) ? RECT{0, 0, 0, 0} : r;
-}
-
-RECT offset(const RECT& r, int dx, int dy) {
-    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
-bool contains(const RECT& r, POINT p) {
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
 namespace {
 
 // The parts of `r` outside `hole`: up to four bands (above, below, left, right).
 void append_difference(const RECT& r, const RECT& hole, std::vector<RECT>& out) {
-    const RECT overlap = intersect(r, hole);
-    if (rect_empty(overlap)) {
+    const RECT overlap = intersection(r, hole);
+    if (is_empty(overlap)) {
         out.push_back(r);
         return;
     }
@@ -48,7 +30,7 @@ void append_difference(const RECT& r, const RECT& hole, std::vector<RECT>& out) 
 }  // namespace
 
 Region::Region(const RECT& r) {
-    if (!rect_empty(r)) {
+    if (!is_empty(r)) {
         rects_.push_back(r);
     }
 }
@@ -73,7 +55,7 @@ bool Region::contains(POINT p) const {
 }
 
 void Region::add(const RECT& r) {
-    if (rect_empty(r)) {
+    if (is_empty(r)) {
         return;
     }
     // Keep the rectangles disjoint: add only the parts of r not covered yet.
@@ -98,7 +80,7 @@ void Region::add(const Region& other) {
 }
 
 void Region::subtract(const RECT& r) {
-    if (rect_empty(r)) {
+    if (is_empty(r)) {
         return;
     }
     std::vector<RECT> next;
@@ -117,8 +99,8 @@ void Region::subtract(const Region& other) {
 void Region::intersect(const RECT& r) {
     std::vector<RECT> next;
     for (const RECT& existing : rects_) {
-        const RECT overlap = plat::window::intersect(existing, r);
-        if (!rect_empty(overlap)) {
+        const RECT overlap = gdi::intersection(existing, r);
+        if (!is_empty(overlap)) {
             next.push_back(overlap);
         }
     }
@@ -129,8 +111,8 @@ void Region::intersect(const Region& other) {
     std::vector<RECT> next;
     for (const RECT& a : rects_) {
         for (const RECT& b : other.rects_) {
-            const RECT overlap = plat::window::intersect(a, b);
-            if (!rect_empty(overlap)) {
+            const RECT overlap = gdi::intersection(a, b);
+            if (!is_empty(overlap)) {
                 next.push_back(overlap);
             }
         }
@@ -140,7 +122,7 @@ void Region::intersect(const Region& other) {
 
 void Region::offset(int dx, int dy) {
     for (RECT& r : rects_) {
-        r = plat::window::offset(r, dx, dy);
+        r = gdi::offset(r, POINT{dx, dy});
     }
 }
 

@@ -82,7 +82,7 @@ ScrollPart part_at(const BarLayout& l, POINT p) {
     if (contains(l.arrow_forward, p)) {
         return ScrollPart::line_down;
     }
-    if (!contains(l.channel, p) || rect_empty(l.thumb)) {
+    if (!contains(l.channel, p) || is_empty(l.thumb)) {
         return ScrollPart::none;
     }
     if (contains(l.thumb, p)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/platform_colours.h"
 #include "platform/window/private/geometry.h"
 #include "platform/window/private/internal.h"
 #include "platform/window/private/scroll_layout.h"
@@ -11,13 +12,6 @@
 
 namespace plat::window {
 namespace {
-
-constexpr COLORREF kChannelColour = RGB(236, 236, 236);
-constexpr COLORREF kArrowBoxColour = RGB(214, 214, 214);
-constexpr COLORREF kArrowColour = RGB(40, 40, 40);
-constexpr COLORREF kDisabledArrowColour = RGB(160, 160, 160);
-constexpr COLORREF kThumbColour = RGB(140, 140, 140);
-constexpr COLORREF kEdgeColour = RGB(190, 190, 190);
 
 ScrollBar* bar_of(Window& w, int bar) {
     if (bar == SB_HORZ) {
@@ -85,7 +79,7 @@ private:
 };
 
 void fill(HDC dc, const RECT& r, COLORREF colour) {
-    if (!rect_empty(r)) {
+    if (!is_empty(r)) {
         const Brush brush(colour);
         FillRect(dc, &r, brush.get());
     }
@@ -112,19 +106,21 @@ void draw_bar(HDC dc, const Window& w, int bar) {
     const ScrollBar& sb = bar == SB_HORZ ? w.hbar : w.vbar;
     const BarLayout l = layout_of(w, bar);
     const bool usable = !sb.no_scroll_disabled && can_scroll(sb) && (w.style & WS_DISABLED) == 0;
-    fill(dc, l.channel, kChannelColour);
-    fill(dc, l.arrow_back, kArrowBoxColour);
-    fill(dc, l.arrow_forward, kArrowBoxColour);
+    fill(dc, l.channel, GetSysColor(COLOR_SCROLLBAR));
+    fill(dc, l.arrow_back, GetSysColor(plat::gdi::kColourScrollArrowFace));
+    fill(dc, l.arrow_forward, GetSysColor(plat::gdi::kColourScrollArrowFace));
     const bool back_enabled = usable && (sb.disabled_arrows & ESB_DISABLE_LTUP) == 0;
     const bool forward_enabled = usable && (sb.disabled_arrows & ESB_DISABLE_RTDN) == 0;
     draw_arrow(dc, l.arrow_back, l.vertical, true,
-               back_enabled ? kArrowColour : kDisabledArrowColour);
+               back_enabled ? GetSysColor(plat::gdi::kColourScrollArrow)
+                            : GetSysColor(plat::gdi::kColourGreyedGlyph));
     draw_arrow(dc, l.arrow_forward, l.vertical, false,
-               forward_enabled ? kArrowColour : kDisabledArrowColour);
-    if (usable && !rect_empty(l.thumb)) {
-        fill(dc, l.thumb, kEdgeColour);
+               forward_enabled ? GetSysColor(plat::gdi::kColourScrollArrow)
+                               : GetSysColor(plat::gdi::kColourGreyedGlyph));
+    if (usable && !is_empty(l.thumb)) {
+        fill(dc, l.thumb, GetSysColor(plat::gdi::kColourScrollEdge));
         fill(dc, RECT{l.thumb.left + 1, l.thumb.top + 1, l.thumb.right - 1, l.thumb.bottom - 1},
-             kThumbColour);
+             GetSysColor(plat::gdi::kColourScrollThumb));
     }
 }
 
@@ -174,7 +170,8 @@ void draw_frame(HWND hwnd) {
         const int width = w->rect.right - w->rect.left;
         const int height = w->rect.bottom - w->rect.top;
         constexpr int t = kScrollBarThicknessPx;
-        fill(dc, RECT{width - t, height - t, width, height}, kArrowBoxColour);
+        fill(dc, RECT{width - t, height - t, width, height},
+             GetSysColor(plat::gdi::kColourScrollArrowFace));
     }
     ReleaseDC(hwnd, dc);
 }

@@ -38,6 +38,8 @@ State& state() {
 void reset_state() {
     State& s = state();
     Host* host = s.host;
+    // The old windows (and the states they carry) die after the fresh state is in place.
+    const auto old_windows = std::move(s.windows);
     s = make_state();
     s.host = host;
 }

@@ -79,7 +79,9 @@ void unlink(HWND hwnd) {
         auto& list = parent->children;
         list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
     }
-    state().windows.erase(handle_value(hwnd));
+    // Taken out of the table before it dies, so that what its states' destructors do meets a
+    // window system without it.
+    const auto record = state().windows.extract(handle_value(hwnd));
 }
 
 void send_destroy(HWND hwnd) {

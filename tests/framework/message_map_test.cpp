@@ -2,6 +2,7 @@
 // lookup walks from the derived class's table to its bases, unmapped messages reach the
 // default processing, and Default() hands on the message being handled even after nested
 // messages.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,35 @@ TEST_F(FrameworkTest, ObjectsAreBoundBeforeCreateAndUnboundAfterDestruction) {
     wnd.DestroyWindow();
     EXPECT_EQ(wnd.m_hWnd, nullptr);
     EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
+}
+
+// A reset window system starts its handles again. An object still bound to a window of the old
+// session must not take over the new window that gets the same handle, nor destroy it when the
+// object goes.
+TEST_F(FrameworkTest, ABindingEndsWithItsWindowSystemAndNeverMeetsAReusedHandle) {
+    const auto new_window = [] {
+        return ::CreateWindowEx(0, u"PlainWindow", nullptr, WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, nullptr, nullptr);
+    };
+    WNDCLASS wc{};
+    wc.lpfnWndProc = &::DefWindowProc;
+    wc.lpszClassName = u"PlainWindow";
+    std::optional<RecordingWnd> old_object(std::in_place);
+    ASSERT_NE(::RegisterClass(&wc), 0);
+    const HWND old_window = new_window();
+    ASSERT_TRUE(old_object->Attach(old_window));
+
+    plat::window::reset();
+    ASSERT_NE(::RegisterClass(&wc), 0);
+    const HWND window = new_window();
+    ASSERT_EQ(window, old_window) << "the handle comes back, which is the point of the test";
+    EXPECT_EQ(CWnd::FromHandlePermanent(window), nullptr);
+    RecordingWnd object;
+    EXPECT_TRUE(object.Attach(window)) << "the handle is free to bind";
+    old_object.reset();
+    EXPECT_TRUE(::IsWindow(window)) << "the old object destroyed what was not its window";
+    EXPECT_EQ(CWnd::FromHandlePermanent(window), &object);
+    object.Detach();
 }
 
 TEST_F(FrameworkTest, SubclassedControlsPassUnhandledMessagesToTheirOwnProcedure) {

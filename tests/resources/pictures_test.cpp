@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/base/resources.h"
-#include "platform/controls/commandbar_resources.h"
+#include "platform/controls/resource_loaders.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "res/resource.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/resources.h"
-#include "platform/controls/commandbar_resources.h"
+#include "platform/controls/resource_loaders.h"
 #include "platform/window/user.h"
 #include "res/resource.h"
 

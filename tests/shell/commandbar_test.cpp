@@ -7,6 +7,7 @@
 #include "platform/base/resources.h"
 #include "platform/controls/commandbar.h"
 #include "platform/controls/menu.h"
+#include "platform/controls/private/commandbar_layout.h"
 #include "platform/controls/private/menu_tracking.h"
 #include "res/resource.h"
 #include "tests/shell/shell_fixture.h"
@@ -49,6 +50,59 @@ protected:
     HWND frame = nullptr;
     HWND bar = nullptr;
 };
+
+// The layout and the hit-test as pure functions: a menu button 40 pixels of caption wide, then a
+// button, a gap and a button, on a bar 240 pixels wide.
+TEST(CommandBarLayout, PartsLieInOrderAndAPointFindsTheRightOne) {
+    using plat::commandbar::BarHit;
+    using plat::commandbar::BarPart;
+    const std::vector<int> captions{40};
+    const std::vector<UINT> commands{101, 0, 102};
+    const auto layout = plat::commandbar::layout_bar(captions, commands, 240);
+    const auto same = [](const RECT& a, const RECT& b) {
+        return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+    };
+    ASSERT_EQ(layout.menu_buttons.size(), 1U);
+    EXPECT_TRUE(same(layout.menu_buttons[0], RECT{0, 1, 56, 26})) << "caption and padding";
+    ASSERT_EQ(layout.tool_items.size(), 3U);
+    EXPECT_TRUE(same(layout.tool_items[0], RECT{60, 2, 82, 24})) << "after a gap of 4";
+    EXPECT_TRUE(same(layout.tool_items[1], RECT{82, 2, 90, 24})) << "a gap is narrower";
+    EXPECT_TRUE(same(layout.tool_items[2], RECT{90, 2, 112, 24}));
+    EXPECT_TRUE(same(layout.input_panel, RECT{214, 1, 240, 26})) << "at the right end";
+
+    struct Case {
+        POINT point;
+        bool input_panel_visible;
+        BarHit expected;
+    };
+    const Case cases[] = {
+        {{0, 1}, true, {BarPart::menu_button, 0}},
+        {{55, 25}, true, {BarPart::menu_button, 0}},
+        {{0, 0}, true, {}},    // the top line belongs to no part
+        {{57, 10}, true, {}},  // between the menu and the toolbar
+        {{60, 2}, true, {BarPart::tool_item, 0}},
+        {{81, 23}, true, {BarPart::tool_item, 0}},
+        {{82, 10}, true, {BarPart::tool_item, 1}},  // the gap: the caller ignores it
+        {{111, 10}, true, {BarPart::tool_item, 2}},
+        {{112, 10}, true, {}},  // right and bottom edges lie outside
+        {{60, 24}, true, {}},
+        {{230, 10}, true, {BarPart::input_panel, -1}},
+        {{230, 10}, false, {}},  // a hidden input-panel button takes nothing
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::commandbar::hit_test(layout, c.point, c.input_panel_visible), c.expected)
+            << c.point.x << "," << c.point.y << (c.input_panel_visible ? " with" : " without")
+            << " the input-panel button";
+    }
+
+    // A toolbar long enough to run under the input-panel button: the button wins while it shows.
+    const std::vector<UINT> many(10, 101);
+    const auto crowded = plat::commandbar::layout_bar({}, many, 240);
+    EXPECT_EQ(plat::commandbar::hit_test(crowded, POINT{220, 10}, true),
+              (BarHit{BarPart::input_panel, -1}));
+    EXPECT_EQ(plat::commandbar::hit_test(crowded, POINT{220, 10}, false),
+              (BarHit{BarPart::tool_item, 9}));
+}
 
 TEST_F(CommandBar, LiesAlongTheBottomOutsideTheFrame) {
     RECT rect{};

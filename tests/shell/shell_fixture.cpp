@@ -55,12 +55,16 @@ void ShellTest::SetUp() {
     plat::shell::clear_frame_creation_calls();
     plat::commandbar::set_input_panel_button_visible(true);
     current = this;
+    register_recording_class();
+    plat::shell::start();
+}
+
+void ShellTest::register_recording_class() {
     WNDCLASS wc{};
     wc.lpfnWndProc = &recording_proc;
     wc.lpszClassName = kRecordingClass;
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::intptr_t>(COLOR_WINDOW + 1));
     RegisterClass(&wc);
-    plat::shell::start();
 }
 
 void ShellTest::TearDown() {

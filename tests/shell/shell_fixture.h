@@ -49,6 +49,8 @@ public:
     void SetUp() override;
     void TearDown() override;
 
+    // The class of the recording windows (again after a reset of the window system).
+    static void register_recording_class();
     // A visible top-level window that records what it receives, over the work area by default.
     HWND make_frame(RECT rect = RECT{0, 26, 240, 294});
     // Dispatches until nothing is left to do now.

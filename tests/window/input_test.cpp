@@ -2,6 +2,7 @@
 // and accelerators.
 #include <gtest/gtest.h>
 
+#include "platform/window/private/key_character.h"
 #include "platform/window/system.h"
 #include "tests/window/recorder.h"
 
@@ -133,6 +134,29 @@ TEST_F(InputTest, KeysGoToTheFocusWithRepeatAndTransitionBits) {
                  {"front", WM_KEYDOWN, Via::posted, VK_RIGHT, 1 | (LPARAM{1} << 30)},
                  {"front", WM_KEYUP, Via::posted, VK_RIGHT, 1 | (LPARAM{3} << 30)}},
                 {WM_SETFOCUS, WM_KILLFOCUS, WM_KEYDOWN, WM_KEYUP});
+}
+
+TEST(KeyCharacter, LettersDigitsAndTheFewControlKeysGiveCharacters) {
+    struct Case {
+        UINT vk;
+        bool shift;
+        bool control;
+        char16_t expected;
+    };
+    const Case cases[] = {
+        {'A', false, false, u'a'},        {'Z', true, false, u'Z'},
+        {'C', false, true, u'\x03'},      {'C', true, true, u'\x03'},  // Ctrl wins over Shift
+        {'0', false, false, u'0'},        {'9', true, false, u'9'},    // no shifted symbols
+        {'5', false, true, u'\0'},        {VK_SPACE, false, false, u' '},
+        {VK_RETURN, false, false, u'\r'}, {VK_ESCAPE, false, false, u'\x1b'},
+        {VK_TAB, true, false, u'\t'},     {VK_BACK, false, false, u'\b'},
+        {VK_LEFT, false, false, u'\0'},   {VK_F1, false, false, u'\0'},
+        {VK_SHIFT, true, false, u'\0'},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::window::character_of_key(c.vk, c.shift, c.control), c.expected)
+            << "key " << c.vk << (c.shift ? " shift" : "") << (c.control ? " control" : "");
+    }
 }
 
 TEST_F(InputTest, TranslateMessageTypesCharactersNextInLine) {

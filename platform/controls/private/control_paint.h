@@ -1,20 +1,15 @@
-// Drawing shared by the controls: their colours, text without the traced DrawText, frames and
-// the focus rectangle. Everything here draws with the context's current font.
+// Drawing shared by the controls: text without the traced DrawText, frames and the focus
+// rectangle. Their colours come from the system colour table. Everything here draws with the
+// context's current font.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/gdi.h"
 
 namespace plat::controls {
-
-// The clean handheld look: black ink on the parent's background, grey when disabled.
-inline constexpr COLORREF kInkColour = RGB(0, 0, 0);
-inline constexpr COLORREF kDisabledInkColour = RGB(128, 128, 128);
-inline constexpr COLORREF kFieldColour = RGB(255, 255, 255);
-inline constexpr COLORREF kThumbColour = RGB(214, 211, 206);
-inline constexpr COLORREF kChannelColour = RGB(160, 160, 160);
 
 std::u16string window_text(HWND hwnd);
 
@@ -28,7 +23,7 @@ char16_t mnemonic_of(std::u16string_view text);
 // the window system's colours): the background brush and the text colour.
 struct ControlColours {
     HBRUSH background = nullptr;
-    COLORREF text = kInkColour;
+    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
 };
 ControlColours parent_colours(HWND control, HDC dc, UINT ctlcolor_message);
 

@@ -9,6 +9,7 @@
 #include "platform/base/wintypes.h"
 #include "platform/controls/dialog.h"
 #include "platform/controls/dialog_template.h"
+#include "platform/window/window_state.h"
 
 struct MSG;
 
@@ -19,7 +20,7 @@ namespace plat::controls {
 inline constexpr int kCaptionStripHeightPx = 22;
 inline constexpr int kCaptionOkWidthPx = 30;
 
-struct DialogState {
+struct DialogState : plat::window::WindowState {
     DLGPROC proc = nullptr;
     bool modal = false;  // ended by its own loop rather than hidden
     bool ended = false;

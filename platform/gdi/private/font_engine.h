@@ -60,6 +60,6 @@ std::string find_font_file(const std::string& family, bool bold, bool italic);
 FontFace& face_of(Font& font);
 
 // The face of a context's selected font, the system font when that is gone.
-FontFace& face_of_dc_font(HFONT font);
+FontFace& face_of_dc_font(HFONT handle);
 
 }  // namespace plat::gdi

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/rect.h"
 
 namespace plat::window {
 
-bool rect_empty(const RECT& r);
-RECT intersect(const RECT& a, const RECT& b);
-RECT offset(const RECT& r, int dx, int dy);
-bool contains(const RECT& r, POINT p);
+using gdi::contains;
+using gdi::intersection;
+using gdi::is_empty;
 
 class Region {
 public:

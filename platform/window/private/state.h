@@ -17,6 +17,7 @@
 #include "platform/window/private/region.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "platform/window/window_state.h"
 
 namespace plat::window {
 
@@ -59,6 +60,7 @@ struct Window {
     ScrollBar vbar;
     bool destroying = false;
     std::uint64_t begin_paint_count = 0;  // lets dispatch see whether WM_PAINT was handled
+    std::vector<std::unique_ptr<WindowState>> states;  // at most one of each type
 };
 
 struct QueuedInput {

@@ -1,4 +1,4 @@
-#include "platform/controls/commandbar_resources.h"
+#include "platform/controls/resource_loaders.h"
 
 #include <algorithm>
 #include <array>
@@ -220,19 +220,20 @@ std::optional<Image> load_bitmap_image(UINT id) {
 }
 
 void draw_image(HDC dc, int x, int y, const Image& image, int source_x, int source_y, int width,
-                int height) {
+                int height, const ImageInk& ink) {
     for (int row = std::max(0, source_y); row < std::min(image.height_px, source_y + height);
          ++row) {
         for (int col = std::max(0, source_x); col < std::min(image.width_px, source_x + width);
              ++col) {
             const auto i = static_cast<std::size_t>(row * image.width_px + col);
-            if (image.transparent[i]) {
+            const std::uint32_t rgb = image.pixels[i];
+            if (image.transparent[i] || rgb == ink.key_rgb) {
                 continue;
             }
-            const std::uint32_t rgb = image.pixels[i];
-            SetPixel(dc, x + col - source_x, y + row - source_y,
-                     RGB(static_cast<BYTE>(rgb >> 16), static_cast<BYTE>(rgb >> 8),
-                         static_cast<BYTE>(rgb)));
+            SetPixel(
+                dc, x + col - source_x, y + row - source_y,
+                ink.flat_colour.value_or(RGB(static_cast<BYTE>(rgb >> 16),
+                                             static_cast<BYTE>(rgb >> 8), static_cast<BYTE>(rgb))));
         }
     }
 }

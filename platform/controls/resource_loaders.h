@@ -1,6 +1,6 @@
-// Loading the pictures and tables of the application's resources: bitmaps, the program icon,
-// accelerator tables, toolbars and menu-bar records. (The command bar is their main user; the
-// frame, the dialogs and the application load the rest through the same calls.)
+// The platform's loaders of the application's resources beyond strings: bitmaps, the program
+// icon, accelerator tables, toolbars and menu-bar records, for the command bar, the frame, the
+// dialogs and the application alike.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +19,7 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCTSTR name);
 HICON LoadIcon(HINSTANCE instance, LPCTSTR name);
 BOOL DestroyIcon(HICON icon);
 // Draws the icon with its top-left corner at (x, y); its transparent pixels leave what is there.
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
+BOOL DrawIcon(HDC dc, int x, int y, HICON handle);
 
 // An accelerator table made with CreateAcceleratorTable from accelerator resource `name`; null
 // when there is none or it is damaged.
@@ -43,16 +43,22 @@ struct Image {
 // The pixels of bitmap resource `id`; empty when there is none or it is damaged.
 std::optional<Image> load_bitmap_image(UINT id);
 
+// How draw_image treats the pixels beyond their own transparency.
+struct ImageInk {
+    std::optional<std::uint32_t> key_rgb;  // pixels of this colour are left alone too
+    std::optional<COLORREF> flat_colour;   // every pixel drawn in this colour (a greyed image)
+};
+
 // Draws the part (source_x, source_y, width, height) of `image` with its top-left corner at
 // (x, y), pixel by pixel, leaving transparent pixels alone. Platform drawing goes through here
 // rather than BitBlt so that it stays out of the record of the program's own calls.
 void draw_image(HDC dc, int x, int y, const Image& image, int source_x, int source_y, int width,
-                int height);
+                int height, const ImageInk& ink = {});
 
 // The icon image of group `group_id` nearest to `size_px` square; null when there is none.
 HICON load_icon(UINT group_id, int size_px);
 // The size of an icon's image; (0, 0) for a handle that is not an icon.
-SIZE icon_size(HICON icon);
+SIZE icon_size(HICON handle);
 
 // A toolbar resource: the button size and the items' commands, 0 standing for a gap.
 struct ToolbarResource {
