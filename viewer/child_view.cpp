@@ -2,6 +2,7 @@
 #include "viewer/child_view.h"
 
 #include "platform/framework/framewnd.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/winapp.h"
 #include "platform/shell/shell.h"
 #include "res/resource.h"

@@ -13,6 +13,7 @@
 #include "platform/framework/dc.h"
 #include "platform/framework/exception_report.h"
 #include "platform/framework/framewnd.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/private/current_message.h"
 #include "platform/framework/private/resource_loaders.h"
 #include "platform/framework/private/temp_map.h"
