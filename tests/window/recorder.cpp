@@ -158,7 +158,7 @@ LRESULT Recorder::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 }
 
 void Recorder::expect(const std::vector<Expected>& expected, const std::set<UINT>& filter,
-                      std::source_location where) const {
+                      CallerLocation where) const {
     std::vector<Seen> actual;
     for (const Seen& s : seen_) {
         const bool keep =
