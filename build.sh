@@ -72,11 +72,13 @@ case "$action" in
     sanitize)
         # The test suite (without the benchmarks and the fuzz targets, which have their own
         # sanitized build) under AddressSanitizer and UndefinedBehaviorSanitizer.
+        # The build runs sanitized programs too (the fuzz seed writer, the test listing).
         install_missing
+        export LSAN_OPTIONS=suppressions=$here/cmake/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
         configure_and_build "$build_dir-sanitize" -DVISTARELLE_SANITIZE=address,undefined \
             -DVISTARELLE_BENCHMARKS=OFF -DVISTARELLE_FUZZ_TESTS=OFF
         cd "$build_dir-sanitize"
-        UBSAN_OPTIONS=print_stacktrace=1 exec ctest --output-on-failure -j "$(nproc)"
+        exec ctest --output-on-failure -j "$(nproc)"
         ;;
     *)
         echo "usage: $0 [run|test|clang-release|sanitize]" >&2

@@ -41,8 +41,12 @@ option(VISTARELLE_FUZZ_TESTS
 
 # Sanitizers for every target of a checking build: "address,undefined" or "thread".
 set(VISTARELLE_SANITIZE "" CACHE STRING "Sanitizers for every target (empty: none)")
+# GCC's flow warnings see the sanitizers' instrumentation and misjudge it (std::regex, for one,
+# is "maybe uninitialized" under AddressSanitizer); the other builds check for that warning.
+# A sanitized program run outside ./build.sh wants LSAN_OPTIONS=suppressions=cmake/lsan.supp.
 if(VISTARELLE_SANITIZE)
     add_compile_options(-fsanitize=${VISTARELLE_SANITIZE} -fno-omit-frame-pointer
-                        -fno-sanitize-recover=all)
+                        -fno-sanitize-recover=all
+                        $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     add_link_options(-fsanitize=${VISTARELLE_SANITIZE})
 endif()
