@@ -2,6 +2,7 @@
 
 #include "platform/controls/commandbar.h"
 #include "platform/framework/dc.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/shell/shell.h"
 #include "res/resource.h"
 

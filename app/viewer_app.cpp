@@ -2,6 +2,7 @@
 
 #include "app/about_box.h"
 #include "app/main_frame.h"
+#include "platform/framework/message_handlers.h"
 #include "res/resource.h"
 
 CViewerApp::CViewerApp() : CWinApp(nullptr) {}

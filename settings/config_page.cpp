@@ -1,6 +1,7 @@
 #include "settings/config_page.h"
 
 #include "platform/controls/controls.h"
+#include "platform/framework/message_handlers.h"
 #include "res/resource.h"
 #include "settings/config_rules.h"
 #include "settings/view_settings.h"

@@ -2,6 +2,7 @@
 #include "viewer/child_view.h"
 
 #include "platform/framework/framewnd.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/winapp.h"
 #include "platform/imgdec/image_decode_ahead.h"
 #include "platform/shell/shell.h"

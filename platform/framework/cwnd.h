@@ -201,5 +201,3 @@ inline constexpr UINT AFX_IDW_TOOLBAR = 0xE800;
 inline constexpr UINT WM_INITIALUPDATE = 0x0364;
 // Sent by the framework to the main frame at idle: update-UI of its control bars.
 inline constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;
-
-#include "platform/framework/message_handlers.h"

@@ -6,6 +6,7 @@
 #include "platform/base/exception.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/exception_report.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/private/current_message.h"
 #include "platform/framework/private/window_binding.h"
 

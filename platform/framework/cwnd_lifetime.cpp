@@ -10,6 +10,7 @@
 #include "platform/framework/private/temp_map.h"
 #include "platform/framework/private/window_binding.h"
 #include "platform/framework/winapp.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/window_state.h"
 
 namespace {

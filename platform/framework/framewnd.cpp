@@ -4,6 +4,7 @@
 
 #include "platform/base/resources.h"
 #include "platform/framework/cmenu.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/private/resource_loaders.h"
 #include "platform/framework/view.h"
 #include "platform/framework/winapp.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/trace.h"
+#include "platform/framework/message_handlers.h"
 
 using plat::framework::MessageMap;
 

@@ -1,5 +1,7 @@
 #include "platform/framework/view.h"
 
+#include "platform/framework/message_handlers.h"
+
 using plat::framework::MessageMap;
 
 const CRuntimeClass* CView::GetThisClass() {

@@ -4,6 +4,7 @@
 #include "platform/framework/cmenu.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/dc.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/winapp.h"
 
 using plat::framework::MessageMap;

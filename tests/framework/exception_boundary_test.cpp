@@ -1,6 +1,7 @@
 // An exception that leaves a message handler is caught where the message was dispatched,
 // reported with its own text, and the program goes on.
 #include "platform/base/exception.h"
+#include "platform/framework/message_handlers.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/framework/test_windows.h"
 

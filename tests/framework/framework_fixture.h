@@ -15,6 +15,7 @@
 #include "platform/base/resources.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/exception_report.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/winapp.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"

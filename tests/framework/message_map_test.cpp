@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/framework/cwnd.h"
+#include "platform/framework/message_handlers.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {

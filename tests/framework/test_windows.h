@@ -9,6 +9,7 @@
 
 #include "platform/base/exception.h"
 #include "platform/framework/framewnd.h"
+#include "platform/framework/message_handlers.h"
 #include "platform/framework/scrollview.h"
 
 namespace framework_test {

@@ -23,9 +23,8 @@ std::vector<std::uint8_t> bmp_file(const BmpLayout& layout) {
         static_cast<std::uint32_t>(layout.palette.size() * (core ? 3 : 4));
     const std::uint32_t offset =
         layout.pixel_offset.value_or(14 + layout.header_bytes + mask_bytes + palette_bytes);
-    std::vector<std::uint8_t> out;
     // File header: "BM", file size, two reserved words, offset of the pixels.
-    out.insert(out.end(), {'B', 'M'});
+    std::vector<std::uint8_t> out = {'B', 'M'};
     put32(out, offset + static_cast<std::uint32_t>(layout.pixels.size()));
     put32(out, 0);
     put32(out, offset);

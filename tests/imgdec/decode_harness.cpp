@@ -28,7 +28,9 @@ DWORD feed_data(LPSTR buffer, DWORD max, LPARAM param) {
     }
     const std::size_t count =
         std::min({static_cast<std::size_t>(max), feed.chunk_bytes, feed.file.size() - feed.offset});
-    std::memcpy(buffer, feed.file.data() + feed.offset, count);
+    if (count > 0) {  // an empty file has no data pointer to copy from
+        std::memcpy(buffer, feed.file.data() + feed.offset, count);
+    }
     feed.offset += count;
     feed.ended = count == 0;
     return static_cast<DWORD>(count);

@@ -95,10 +95,12 @@ Recorder::~Recorder() {
 
 HWND Recorder::create(const std::string& name, DWORD style, RECT rect, HWND parent, DWORD ex_style,
                       int id) {
-    const HWND hwnd =
-        CreateWindowEx(ex_style, kClassName, u"", style, rect.left, rect.top,
-                       rect.right - rect.left, rect.bottom - rect.top, parent,
-                       reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
+    // A left edge of CW_USEDEFAULT asks for the default place and size, so the width is the
+    // default too.
+    const int width = rect.left == CW_USEDEFAULT ? CW_USEDEFAULT : rect.right - rect.left;
+    const HWND hwnd = CreateWindowEx(
+        ex_style, kClassName, u"", style, rect.left, rect.top, width, rect.bottom - rect.top,
+        parent, reinterpret_cast<HMENU>(static_cast<std::intptr_t>(id)), nullptr, nullptr);
     names_[hwnd] = name;
     return hwnd;
 }
@@ -158,7 +160,7 @@ LRESULT Recorder::procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
 }
 
 void Recorder::expect(const std::vector<Expected>& expected, const std::set<UINT>& filter,
-                      std::source_location where) const {
+                      CallerLocation where) const {
     std::vector<Seen> actual;
     for (const Seen& s : seen_) {
         const bool keep =

@@ -7,12 +7,12 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <source_location>
 #include <string>
 #include <vector>
 
 #include "platform/host/headless_host.h"
 #include "platform/window/user.h"
+#include "tests/window/caller_location.h"
 
 namespace window_test {
 
@@ -66,7 +66,7 @@ public:
     // Compares the recorded messages (those in `filter`, or all but the window-position
     // notifications when it is empty) with `expected`.
     void expect(const std::vector<Expected>& expected, const std::set<UINT>& filter = {},
-                std::source_location where = std::source_location::current()) const;
+                CallerLocation where = CallerLocation::current()) const;
 
     static LRESULT procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
