@@ -13,10 +13,29 @@ void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* memory);
 }
 
+// A sanitizer brings its own allocator, which must see every block: under one, nothing is taken
+// over and the watch sees no memory at all, so the memory bounds are checked by the plain build.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define IMGDEC_TEST_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define IMGDEC_TEST_COUNTS_ALLOCATIONS 0
+#endif
+#endif
+#ifndef IMGDEC_TEST_COUNTS_ALLOCATIONS
+#define IMGDEC_TEST_COUNTS_ALLOCATIONS 1
+#endif
+
 namespace {
 
 std::atomic<long long> g_in_use{0};
 std::atomic<long long> g_peak{0};
+
+}  // namespace
+
+#if IMGDEC_TEST_COUNTS_ALLOCATIONS
+namespace {
 
 void note_taken(void* memory) {
     if (memory == nullptr) {
@@ -84,6 +103,7 @@ int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
 }
 
 }  // extern "C"
+#endif
 
 namespace imgdec_test {
 

@@ -1,6 +1,7 @@
 // Counts the memory the program takes through the C allocator, which every codec, the
 // decoder's own containers and the device bitmaps use: the test binary takes over malloc and
-// its relatives and forwards them to the C library's own.
+// its relatives and forwards them to the C library's own. Under a sanitizer, which owns the
+// allocator, the watch sees nothing (every figure is 0).
 #pragma once
 
 #include <cstddef>
