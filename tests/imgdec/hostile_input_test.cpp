@@ -68,6 +68,9 @@ TEST(HostileInput, ManyZeroDurationFramesStopAtTheWorkTheirPictureJustifies) {
 
 // The codecs report damaged data on the standard error stream themselves; none of it shows.
 TEST(HostileInput, TheCodecsDiagnosticsStayOffStandardError) {
+#ifdef VISTARELLE_SANITIZED
+    GTEST_SKIP() << "a sanitized build leaves standard error to the sanitizer's reports";
+#endif
     Bytes jxl = encode_jxl(block_picture(8, 8, 8));
     for (std::size_t i = jxl.size() / 3; i < jxl.size(); i += 7) {
         jxl[i] = static_cast<std::uint8_t>(jxl[i] ^ 0x5A);

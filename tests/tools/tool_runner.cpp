@@ -34,7 +34,13 @@ ToolRun run_list_tool(const std::vector<std::string>& args,
     const std::filesystem::path capture =
         std::filesystem::path(::testing::TempDir()) / ("list-tool-" + std::to_string(getpid()));
     std::string command = "cd " + shell_quoted(working_folder.string()) + " && ";
-    if (limits.memory_mb > 0) {
+    // A sanitizer reserves far more address space than any limit on it would allow.
+#ifndef VISTARELLE_SANITIZED
+    constexpr bool kAddressSpaceCanBeLimited = true;
+#else
+    constexpr bool kAddressSpaceCanBeLimited = false;
+#endif
+    if (kAddressSpaceCanBeLimited && limits.memory_mb > 0) {
         command += "ulimit -v " + std::to_string(limits.memory_mb * 1024) + " && ";
     }
     command += "exec timeout -s KILL " + std::to_string(limits.seconds) + " " +
