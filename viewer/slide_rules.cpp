@@ -16,8 +16,8 @@ int PrevSlideIndex(int current, int count) {
 }
 
 int LikelyNextSlideIndex(int current, int count, int nPlayMode) {
-    if (count <= 0) {
-        return -1;
+    if (count <= 1) {
+        return -1;  // the only slide is already on the screen: a second copy would be waste
     }
     return nPlayMode == 1 ? PrevSlideIndex(current, count) : NextSlideIndex(current, count);
 }

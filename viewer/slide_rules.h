@@ -16,7 +16,7 @@ int NextSlideIndex(int current, int count);
 int PrevSlideIndex(int current, int count);
 
 // The slide the person will most likely see after `current`: the next one in the direction of
-// the show, backwards for play mode 1, else forwards. -1 for an empty list.
+// the show, backwards for play mode 1, else forwards. -1 for a show of one slide or none.
 int LikelyNextSlideIndex(int current, int count, int nPlayMode);
 
 // The slide-show timer runs exactly while full screen and auto loop are both on.

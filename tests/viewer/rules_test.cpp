@@ -38,7 +38,7 @@ TEST(SlideStepping, TheLikelyNextSlideFollowsTheShowsDirection) {
         {0, 3, 0, 1},  {2, 3, 0, 0},   // forwards, wrapping at the end
         {0, 3, 1, 2},  {2, 3, 1, 1},   // play mode 1: backwards
         {1, 3, 2, 2},  {1, 3, -1, 2},  // a play mode that steps nowhere: Next is likelier
-        {0, 1, 0, 0},  {0, 1, 1, 0},   // one slide: itself
+        {0, 1, 0, -1}, {0, 1, 1, -1},  // one slide: already shown, nothing ahead
         {0, 0, 0, -1},                 // none
     };
     for (const auto& c : cases) {
