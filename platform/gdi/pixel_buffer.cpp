@@ -54,11 +54,6 @@ std::uint8_t* allocate(std::size_t size_bytes, bool zeroed) {
 
 }  // namespace
 
-void release_spare_pixel_memory() {
-    const std::lock_guard<std::mutex> hold(recycled_lock());
-    recycled().drop();
-}
-
 void PixelBuffer::Free::operator()(std::uint8_t* p) const {
     std::free(p);
 }

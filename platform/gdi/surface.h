@@ -87,10 +87,6 @@ private:
     std::unique_ptr<Bitmap> bitmap_;
 };
 
-// Frees the pixel memory that a deleted large bitmap left for the next one to reuse, for a
-// caller that is about to need memory of its own for other things.
-void release_spare_pixel_memory();
-
 // Takes a device bitmap out of this thread's table (its handle ends); empty for a handle that
 // is not a bitmap or is drawn into.
 LooseBitmap detach_bitmap(HBITMAP bitmap);

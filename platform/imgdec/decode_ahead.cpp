@@ -347,13 +347,12 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
         return decode_relayed(info, {}, false);
     }
     // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
-    // is not reused by a picture handed over, so it goes now, which keeps the peak at two
-    // bitmaps: the picture decoded ahead and the next one the worker will decode.
+    // stays waiting: the worker's next picture takes it over, so the peak stays at two bitmaps
+    // (the one shown and the one decoded ahead) and no decode faults in fresh pages.
     TakenStream taken(stream_room(limit, info.dwBufferMax));
     if (taken.buffer.capacity() == 0) {
         return decode_relayed(info, {}, false);
     }
-    gdi::release_spare_pixel_memory();
     take_stream(info, taken);
     if (taken.bad_callback) {
         return IMGDEC_E_BAD_CALLBACK;
