@@ -109,13 +109,13 @@ void relay_progress(ImageRender* render, BOOL complete, LPARAM param) {
 }
 
 HRESULT decode_relayed(DecompressImageInfo& info, std::span<const std::uint8_t> replay,
-                       bool caller_ended) {
+                       bool caller_ended, Cores cores) {
     Relay relay{&info, replay, caller_ended};
     DecompressImageInfo relayed = info;
     relayed.lParam = reinterpret_cast<LPARAM>(&relay);
     relayed.pfnGetData = relay_get_data;
     relayed.pfnImageProgress = relay_progress;
-    const HRESULT result = decode_record(&relayed);
+    const HRESULT result = decode_record(&relayed, cores);
     info.dwBufferCurrent = relayed.dwBufferCurrent;
     return result;
 }
@@ -203,6 +203,7 @@ private:
     void run();
     std::optional<Finished> decode_job(const Job& job);
     HRESULT hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap, const TakenStream& taken);
+    Cores cores_for_caller() const;  // with the lock held
 
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -323,6 +324,7 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     std::optional<Finished> dropped;
     std::uint64_t limit = static_cast<std::uint64_t>(kMaxInputBytes);
     bool ahead_may_fit = false;
+    Cores cores = Cores::one;
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         queued_.reset();  // this decode comes first; the program names the next one after it
@@ -341,17 +343,18 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
         } else if (running_length_) {
             limit = *running_length_;
         }
+        cores = cores_for_caller();
     }
     dropped.reset();
     if (!ahead_may_fit) {
-        return decode_relayed(info, {}, false);
+        return decode_relayed(info, {}, false, cores);
     }
     // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
     // stays waiting: the worker's next picture takes it over, so the peak stays at two bitmaps
     // (the one shown and the one decoded ahead) and no decode faults in fresh pages.
     TakenStream taken(stream_room(limit, info.dwBufferMax));
     if (taken.buffer.capacity() == 0) {
-        return decode_relayed(info, {}, false);
+        return decode_relayed(info, {}, false, Cores::one);
     }
     take_stream(info, taken);
     if (taken.bad_callback) {
@@ -380,19 +383,27 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
             dropped = std::move(finished_);
         }
         finished_.reset();
+        cores = cores_for_caller();
     }
     dropped.reset();
     if (handed) {
         return hand_over(info, std::move(handed), taken);
     }
-    return decode_relayed(info, taken.buffer.bytes(), taken.ended);
+    return decode_relayed(info, taken.buffer.bytes(), taken.ended, cores);
+}
+
+// A decode the program waits for may take the second core unless the worker still uses it (a
+// cancelled job ends at its next read).
+Cores AheadDecoder::cores_for_caller() const {
+    const bool worker_busy = running_.has_value() && !cancel_.load();
+    return !worker_busy && std::thread::hardware_concurrency() >= 2 ? Cores::two : Cores::one;
 }
 
 HRESULT AheadDecoder::hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap,
                                 const TakenStream& taken) {
     const HBITMAP handle = gdi::attach_bitmap(std::move(bitmap));
     if (handle == nullptr) {
-        return decode_relayed(info, taken.buffer.bytes(), taken.ended);
+        return decode_relayed(info, taken.buffer.bytes(), taken.ended, Cores::one);
     }
     *info.phBM = handle;
     ++handed_over_;

@@ -25,6 +25,7 @@
 #include "platform/imgdec/private/exif.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
+#include "platform/imgdec/private/jpeg_lower_rows.h"
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
 #include <jpeglib.h>
@@ -45,6 +46,11 @@ constexpr std::uint64_t kScanBlockBudget = std::uint64_t{1} << 28;
 constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
 // Rows asked of the codec in one call (it makes them in groups of up to 16 anyway).
 constexpr int kRowsPerCall = 16;
+// A picture the program waits for is decoded on two threads from this size (below it, starting
+// the second one costs more than it brings), when its file is at most kWholeFileBytes: the
+// second decompressor reads the file from its start, so the file is gathered first.
+constexpr std::uint64_t kTwoThreadsFromPixels = std::uint64_t{1} << 20;
+constexpr std::size_t kWholeFileBytes = std::size_t{64} << 20;
 
 struct JpegSession {
     jpeg_decompress_struct cinfo{};
@@ -54,6 +60,8 @@ struct JpegSession {
     std::jmp_buf failure{};
     ByteSource* source = nullptr;
     std::vector<std::uint8_t> held;  // the bytes the codec reads from
+    std::size_t gathered = 0;        // bytes at the start of held, read before the codec began
+    bool whole_file = false;         // they are every byte of the file
     int max_scans = kMaxScans;
     HRESULT failure_result = IMGDEC_E_CORRUPT;
 };
@@ -181,16 +189,6 @@ J_COLOR_SPACE native_space(int bits_per_pixel) {
     }
 }
 
-// The codec fills the fourth byte of 32-bit pixels with 255; the bitmap's pixels keep it 0.
-void clear_fourth_bytes(std::uint8_t* row, int width_px) {
-    for (int x = 0; x < width_px; ++x, row += 4) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, row, 4);
-        pixel &= 0x00FFFFFFu;  // little-endian: the fourth byte is the top one
-        std::memcpy(row, &pixel, 4);
-    }
-}
-
 std::uint64_t total_blocks(const jpeg_decompress_struct& cinfo) {
     std::uint64_t blocks = 0;
     for (int c = 0; c < cinfo.num_components; ++c) {
@@ -214,14 +212,17 @@ bool every_component_began(const jpeg_decompress_struct& cinfo) {
     return true;
 }
 
-// Decodes the rows straight into the bitmap, as many as the codec gives per call.
-void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px) {
+// Decodes rows straight into the bitmap, as many as the codec gives per call, up to (not
+// including) `end_row`.
+void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENSION end_row) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     const bool clear = writer.bits_per_pixel() == 32;
-    while (cinfo.output_scanline < cinfo.output_height) {
+    while (cinfo.output_scanline < end_row) {
         JSAMPROW rows[kRowsPerCall];
+        const int most =
+            static_cast<int>(std::min<JDIMENSION>(kRowsPerCall, end_row - cinfo.output_scanline));
         int count = 0;
-        while (count < kRowsPerCall && (rows[count] = writer.native_row_in_place(count))) {
+        while (count < most && (rows[count] = writer.native_row_in_place(count))) {
             ++count;
         }
         if (count == 0) {
@@ -241,10 +242,46 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px) {
     }
 }
 
+// The row where a second thread may take over, or the picture's height when it may not: a
+// baseline picture of the file held whole, its rows landing in the bitmap as they are.
+JDIMENSION lower_rows_from(const JpegSession& s, const ImageWriter& writer, Cores cores) {
+    const jpeg_decompress_struct& cinfo = s.cinfo;
+    const bool worth_it =
+        std::uint64_t{cinfo.output_width} * cinfo.output_height >= kTwoThreadsFromPixels;
+    if (cores != Cores::two || !s.whole_file || cinfo.progressive_mode != 0 || !worth_it ||
+        !writer.rows_in_place()) {
+        return cinfo.output_height;
+    }
+    return static_cast<JDIMENSION>(
+        lower_rows_start(static_cast<int>(cinfo.output_height),
+                         cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size));
+}
+
+// The upper rows here, the lower ones on a second thread; the writer takes them all once both
+// are made. Returns false when either part fails.
+bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
+                              JDIMENSION split_row, std::unique_ptr<JpegLowerRows>& lower) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    const ImageWriter::RowsInPlace rows = *writer.rows_in_place();
+    const JpegRowFormat format{cinfo.scale_num, static_cast<int>(cinfo.out_color_space),
+                               writer.bits_per_pixel() == 32};
+    lower = std::make_unique<JpegLowerRows>(s.held, format, static_cast<int>(split_row),
+                                            rows.first_row, rows.step_bytes);
+    read_native_rows(s, writer, width_px, split_row);
+    if (!lower->finish()) {
+        return false;
+    }
+    for (JDIMENSION y = split_row; y < cinfo.output_height; ++y) {
+        writer.commit_native_row();
+    }
+    return writer.complete();
+}
+
 // Everything that may longjmp lives here; the caller owns every object with a destructor.
 // Returns IMGDEC_S_OK once the writer has every row.
-HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<ImageWriter>& writer,
-            std::vector<std::uint8_t>& row) {
+HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
+            std::unique_ptr<ImageWriter>& writer, std::vector<std::uint8_t>& row,
+            std::unique_ptr<JpegLowerRows>& lower) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     if (setjmp(s.failure) != 0) {
         return s.failure_result;
@@ -258,6 +295,8 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
     s.source_manager.skip_input_data = skip_input_data;
     s.source_manager.resync_to_restart = jpeg_resync_to_restart;
     s.source_manager.term_source = term_source;
+    s.source_manager.next_input_byte = s.held.data();
+    s.source_manager.bytes_in_buffer = s.gathered;
     s.progress.progress_monitor = on_progress;
     cinfo.progress = &s.progress;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
@@ -308,7 +347,14 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
     }
     const bool inverted = cinfo.saw_Adobe_marker != 0;
     if (native) {
-        read_native_rows(s, *writer, stream.width_px);
+        const JDIMENSION split_row = lower_rows_from(s, *writer, cores);
+        if (split_row < cinfo.output_height) {
+            // The codec's own end-of-picture checks ran on the second thread.
+            return read_rows_on_two_threads(s, *writer, stream.width_px, split_row, lower)
+                       ? IMGDEC_S_OK
+                       : IMGDEC_E_CORRUPT;
+        }
+        read_native_rows(s, *writer, stream.width_px, cinfo.output_height);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW target_row = row.data();
@@ -327,22 +373,50 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
 
 }  // namespace
 
-HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+namespace {
+
+// Reads the file into `held` while it is within kWholeFileBytes; true when it all came. Else
+// `held` keeps what was read, for the codec to start with.
+bool gather_whole_file(ByteSource& source, std::vector<std::uint8_t>& held) {
+    std::size_t size = 0;
+    for (;;) {
+        held.resize(size + kPieceBytes);
+        const std::size_t got = source.read(held.data() + size, kPieceBytes);
+        size += got;
+        if (got < kPieceBytes || size >= kWholeFileBytes) {
+            held.resize(size);
+            return got < kPieceBytes;
+        }
+    }
+}
+
+}  // namespace
+
+HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap,
+                    Cores cores) {
     JpegSession session;
     session.cinfo.err = jpeg_std_error(&session.errors);
     session.errors.error_exit = on_error;
     session.errors.emit_message = on_message;
     session.source = &source;
-    session.held.resize(kPieceBytes);
+    if (cores == Cores::two) {
+        session.whole_file = gather_whole_file(source, session.held);
+        session.gathered = session.held.size();
+    }
+    // The codec starts with what was gathered, then reads on in pieces.
+    session.held.resize(std::max(session.held.size(), kPieceBytes));
     std::unique_ptr<ImageWriter> writer;
     std::vector<std::uint8_t> row;
+    std::unique_ptr<JpegLowerRows> lower;
     HRESULT result = IMGDEC_E_CORRUPT;
     try {
-        result = run(session, info, writer, row);
+        result = run(session, info, cores, writer, row, lower);
     } catch (...) {
+        lower.reset();
         jpeg_destroy_decompress(&session.cinfo);
         throw;
     }
+    lower.reset();
     jpeg_destroy_decompress(&session.cinfo);
     if (result < 0 || writer == nullptr || !writer->complete()) {
         return result < 0 ? result : IMGDEC_E_CORRUPT;

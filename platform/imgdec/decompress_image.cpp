@@ -33,10 +33,10 @@ bool record_is_usable(const DecompressImageInfo* info) {
            (info->iBitDepth == 16 || info->iBitDepth == 24 || info->iBitDepth == 32);
 }
 
-HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
+HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap, Cores cores) {
     switch (detect_format(source.peek(kFormatDetectBytes))) {
         case ImageFormat::jpeg:
-            return decode_jpeg(info, source, bitmap);
+            return decode_jpeg(info, source, bitmap, cores);
         case ImageFormat::png:
             return decode_png(info, source, bitmap);
         case ImageFormat::gif:
@@ -60,13 +60,13 @@ HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
 
 }  // namespace
 
-HRESULT decode_record(DecompressImageInfo* info) {
+HRESULT decode_record(DecompressImageInfo* info, Cores cores) {
     const DecodeScope scope;
     ByteSource source(*info);
     HBITMAP bitmap = nullptr;
     HRESULT result = IMGDEC_E_CORRUPT;
     try {
-        result = decode(*info, source, bitmap);
+        result = decode(*info, source, bitmap, cores);
     } catch (const std::bad_alloc&) {
         result = IMGDEC_E_OUTOFMEMORY;
     }

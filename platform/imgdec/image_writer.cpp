@@ -49,6 +49,15 @@ void bgrx_to_native(const std::uint8_t* bgrx, std::uint8_t* out, int width_px, i
 
 }  // namespace
 
+void clear_fourth_bytes(std::uint8_t* row, int width_px) {
+    for (int x = 0; x < width_px; ++x, row += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, row, 4);
+        pixel &= 0x00FFFFFFu;  // little-endian: the fourth byte is the top one
+        std::memcpy(row, &pixel, 4);
+    }
+}
+
 int normalised_orientation(int orientation) {
     return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }
@@ -307,6 +316,20 @@ std::uint8_t* ImageWriter::native_row_in_place(int ahead) {
         return view_.data + view_.stride_bytes * (target_.height_px - 1 - placed_rows_ - ahead);
     }
     return nullptr;
+}
+
+std::optional<ImageWriter::RowsInPlace> ImageWriter::rows_in_place() const {
+    if (!accepting() || reducer_ != nullptr || placed_rows_ != 0) {
+        return std::nullopt;
+    }
+    if (orientation_ == 1) {
+        return RowsInPlace{view_.data, view_.stride_bytes};
+    }
+    if (orientation_ == 4) {
+        return RowsInPlace{view_.data + view_.stride_bytes * (target_.height_px - 1),
+                           -view_.stride_bytes};
+    }
+    return std::nullopt;
 }
 
 void ImageWriter::commit_native_row() {

@@ -3,12 +3,13 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/imgdec/image_decompress.h"
+#include "platform/imgdec/private/format_decoders.h"
 
 namespace plat::imgdec {
 
 // Decodes a usable record's stream into a new bitmap of the calling thread's object table:
 // *info->phBM is set on success only, and the progress callback told once at the end.
-HRESULT decode_record(DecompressImageInfo* info);
+HRESULT decode_record(DecompressImageInfo* info, Cores cores = Cores::one);
 
 // What DecompressImageIndirect does with a usable record on the program's thread: hands over
 // the picture decoded ahead when the record streams exactly its bytes and asks for the same

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/wintypes.h"
@@ -26,6 +27,9 @@ bool orientation_swaps_sides(int orientation);
 // The size, in stored orientation, that a picture stored at `stored` is to be shown at, given
 // the record's scale and cap (which apply to the shown, turned picture).
 SizePx plan_stored_output(SizePx stored, int orientation, const DecompressImageInfo& info);
+
+// The bitmap's 32-bit pixels keep their fourth byte 0; codecs that fill it with 255 clear it.
+void clear_fourth_bytes(std::uint8_t* row, int width_px);
 
 class ImageWriter {
 public:
@@ -54,6 +58,16 @@ public:
     // The distance between two rows of the bitmap, for a codec that fills the rows got from
     // native_row_in_place itself.
     std::ptrdiff_t stride_bytes() const { return view_.stride_bytes; }
+
+    // Where every stream row lands when rows land in the bitmap as they are: row y at
+    // first_row + y * step_bytes. Lets another thread fill later rows while this one delivers
+    // the earlier ones; they are taken with commit_native_row once filled. Only before the
+    // first row is committed; empty otherwise.
+    struct RowsInPlace {
+        std::uint8_t* first_row = nullptr;
+        std::ptrdiff_t step_bytes = 0;
+    };
+    std::optional<RowsInPlace> rows_in_place() const;
 
     int rows_delivered() const { return stream_rows_; }
     bool complete() const { return stream_rows_ >= stream_.height_px && !stopped_; }

@@ -1,0 +1,117 @@
+// A large baseline JPEG that the program waits for is decoded on two threads, the lower rows by
+// a second decompressor. Its pixels must be the codec's own, row for row, whatever the layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "platform/imgdec/decode_ahead.h"
+#include "tests/imgdec/decode_harness.h"
+
+#include <jpeglib.h>
+
+namespace imgdec_test {
+namespace {
+
+using namespace imgdec_fixtures;
+
+// Over the size from which the decode takes a second thread.
+constexpr int kWidth = 1100;
+constexpr int kHeight = 1000;
+
+// What the codec alone makes of the file, top row first.
+std::vector<Rgba> codec_pixels(const Bytes& file) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, 1);
+    cinfo.out_color_space = JCS_EXT_RGBX;
+    cinfo.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&cinfo);
+    std::vector<Rgba> pixels(static_cast<std::size_t>(cinfo.output_width) * cinfo.output_height);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(cinfo.output_width) * 4);
+    for (std::size_t y = 0; cinfo.output_scanline < cinfo.output_height; ++y) {
+        JSAMPROW target = row.data();
+        jpeg_read_scanlines(&cinfo, &target, 1);
+        for (std::size_t x = 0; x < cinfo.output_width; ++x) {
+            pixels[y * cinfo.output_width + x] = {row[x * 4], row[x * 4 + 1], row[x * 4 + 2], 255};
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return pixels;
+}
+
+std::vector<Rgba> upside_down(std::vector<Rgba> pixels, int width) {
+    for (int top = 0, bottom = static_cast<int>(pixels.size()) / width - 1; top < bottom;
+         ++top, --bottom) {
+        std::swap_ranges(pixels.begin() + top * width, pixels.begin() + (top + 1) * width,
+                         pixels.begin() + bottom * width);
+    }
+    return pixels;
+}
+
+class DecodeJpegTwoThreads : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::thread::hardware_concurrency() < 2) {
+            GTEST_SKIP() << "one processor: pictures are decoded on one thread";
+        }
+    }
+};
+
+TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
+    const Picture picture = photo_like(kWidth, kHeight, 11);
+    struct Case {
+        const char* name;
+        JpegOptions options;
+        int depth;
+        bool mirrored;  // stored bottom row first
+    };
+    const Case cases[] = {
+        {"4:2:0, 32-bit", {.quality = 90, .subsample = true}, 32, false},
+        {"4:4:4, 24-bit", {.quality = 90}, 24, false},
+        {"grey, 32-bit", {.quality = 90, .grayscale = true}, 32, false},
+        {"4:2:0 mirrored top-bottom",
+         {.quality = 90, .subsample = true, .exif_orientation = 4},
+         32,
+         true},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = encode_jpeg(picture, c.options);
+        std::vector<Rgba> expected = codec_pixels(file);
+        if (c.mirrored) {
+            expected = upside_down(std::move(expected), kWidth);
+        }
+        const std::uint64_t before = plat::imgdec::pictures_decoded_on_two_threads();
+        const Outcome outcome = decode(file, {.bits_per_pixel = c.depth});
+        ASSERT_EQ(outcome.result, IMGDEC_S_OK) << c.name;
+        EXPECT_EQ(plat::imgdec::pictures_decoded_on_two_threads(), before + 1) << c.name;
+        ASSERT_EQ(outcome.width, kWidth) << c.name;
+        ASSERT_EQ(outcome.height, kHeight) << c.name;
+        const auto differs =
+            std::mismatch(expected.begin(), expected.end(), outcome.pixels.begin());
+        EXPECT_TRUE(differs.first == expected.end())
+            << c.name << ": first difference at pixel " << (differs.first - expected.begin());
+    }
+}
+
+// Cut anywhere, in the upper rows, the lower ones or the end marker, the file fails as a
+// truncated picture does on one thread.
+TEST_F(DecodeJpegTwoThreads, ATruncatedFileFailsWhereverItEnds) {
+    const Bytes file = encode_jpeg(photo_like(kWidth, kHeight, 12), {.quality = 90});
+    for (const double kept : {0.3, 0.8, 0.97}) {
+        const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(
+                                                         static_cast<double>(file.size()) * kept));
+        const Outcome outcome = decode(cut);
+        EXPECT_LT(outcome.result, 0) << kept;
+        EXPECT_FALSE(outcome.bitmap_written) << kept;
+    }
+}
+
+}  // namespace
+}  // namespace imgdec_test
