@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/base/exception.h"
+#include "tools/common/cli.h"
 #include "tools/vistarelle_list/app_context.h"
 #include "tools/vistarelle_list/list_report.h"
 #include "tools/vistarelle_list/make_list.h"
@@ -48,9 +49,10 @@ constexpr const char* kHelp =
     "--help         Prints this text.\n"
     "--version      Prints the version.\n";
 
+constexpr vistarelle::cli::ProgramText kProgram{"vistarelle-list", kUsage, kHelp};
+
 int usage_error(const std::string& message) {
-    std::cerr << "vistarelle-list: " << message << "\n" << kUsage;
-    return 2;
+    return vistarelle::cli::usage_error(std::cerr, kProgram, message);
 }
 
 int run_check(const std::vector<std::string_view>& args) {
@@ -128,12 +130,12 @@ int main(int argc, char** argv) {
     if (args.empty()) {
         return usage_error("no command");
     }
-    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::cout << kUsage << kHelp;
+    if (vistarelle::cli::is_help(args[0]) || args[0] == "help") {
+        vistarelle::cli::print_help(std::cout, kProgram);
         return 0;
     }
-    if (args[0] == "--version") {
-        std::cout << "vistarelle-list " << VISTARELLE_VERSION << "\n";
+    if (vistarelle::cli::is_version(args[0])) {
+        vistarelle::cli::print_version(std::cout, kProgram);
         return 0;
     }
     if (args[0].starts_with("-")) {
