@@ -13,6 +13,9 @@
 // bytes its first scan cannot do without (a bit a block), and within kMaxCodecBytes (the
 // codec's memory manager refuses more at once). The number of scans is bounded by the work
 // they bring: scans x blocks.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -51,6 +54,8 @@ constexpr int kRowsPerCall = 16;
 // second decompressor reads the file from its start, so the file is gathered first.
 constexpr std::uint64_t kTwoThreadsFromPixels = std::uint64_t{1} << 20;
 constexpr std::size_t kWholeFileBytes = std::size_t{64} << 20;
+// How often the memory of the gathered file that both threads have read is given back.
+constexpr JDIMENSION kReleaseEveryRows = 128;
 
 struct JpegSession {
     jpeg_decompress_struct cinfo{};
@@ -62,6 +67,7 @@ struct JpegSession {
     std::vector<std::uint8_t> held;  // the bytes the codec reads from
     std::size_t gathered = 0;        // bytes at the start of held, read before the codec began
     bool whole_file = false;         // they are every byte of the file
+    std::size_t released = 0;        // held's memory before this is given back
     int max_scans = kMaxScans;
     HRESULT failure_result = IMGDEC_E_CORRUPT;
 };
@@ -212,9 +218,31 @@ bool every_component_began(const jpeg_decompress_struct& cinfo) {
     return true;
 }
 
+// Gives back the memory of the gathered file that both decompressors have read past (they only
+// read forwards), so that the file does not stay whole beside the whole bitmap.
+void release_read_bytes(JpegSession& s, const JpegLowerRows& lower) {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // The codec may still look a little behind its pointer (its bit buffer): keep a margin.
+    constexpr std::size_t kMargin = std::size_t{64} << 10;
+    const auto own = static_cast<std::size_t>(s.source_manager.next_input_byte - s.held.data());
+    const std::size_t both = std::min(own, lower.bytes_read());
+    if (both < kMargin) {
+        return;
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(s.held.data());
+    const std::uintptr_t from =
+        std::max((start + s.released + page - 1) / page * page, (start + page - 1) / page * page);
+    const std::uintptr_t to = (start + both - kMargin) / page * page;
+    if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) {
+        s.released = to - start;
+    }
+}
+
 // Decodes rows straight into the bitmap, as many as the codec gives per call, up to (not
-// including) `end_row`.
-void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENSION end_row) {
+// including) `end_row`. With a second thread reading the same file, what both have read is
+// given back as the rows go.
+void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENSION end_row,
+                      const JpegLowerRows* lower = nullptr) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     const bool clear = writer.bits_per_pixel() == 32;
     while (cinfo.output_scanline < end_row) {
@@ -238,6 +266,9 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENS
                 clear_fourth_bytes(rows[i], width_px);
             }
             writer.commit_native_row();
+        }
+        if (lower != nullptr && cinfo.output_scanline % kReleaseEveryRows < got) {
+            release_read_bytes(s, *lower);
         }
     }
 }
@@ -267,7 +298,7 @@ bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
                                writer.bits_per_pixel() == 32};
     lower = std::make_unique<JpegLowerRows>(s.held, format, static_cast<int>(split_row),
                                             rows.first_row, rows.step_bytes);
-    read_native_rows(s, writer, width_px, split_row);
+    read_native_rows(s, writer, width_px, split_row, lower.get());
     if (!lower->finish()) {
         return false;
     }

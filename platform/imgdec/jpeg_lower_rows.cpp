@@ -115,7 +115,8 @@ namespace {
 
 // Everything that may longjmp; the caller owns the session.
 bool decode_lower(LowerSession& s, std::span<const std::uint8_t> file, const JpegRowFormat& format,
-                  int first_row, std::uint8_t* first_row_address, std::ptrdiff_t step_bytes) {
+                  int first_row, std::uint8_t* first_row_address, std::ptrdiff_t step_bytes,
+                  std::atomic<std::size_t>& bytes_read) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     if (setjmp(s.failure) != 0) {
         return false;
@@ -158,6 +159,8 @@ bool decode_lower(LowerSession& s, std::span<const std::uint8_t> file, const Jpe
         if (got == 0) {
             return false;
         }
+        bytes_read.store(static_cast<std::size_t>(s.source.next_input_byte - file.data()),
+                         std::memory_order_release);
         if (format.clear_fourth_bytes) {
             for (JDIMENSION i = 0; i < got; ++i) {
                 clear_fourth_bytes(rows[i], width);
@@ -178,7 +181,8 @@ void JpegLowerRows::run() {
     session.errors.error_exit = on_error;
     session.errors.emit_message = on_message;
     session.cancel = &cancel_;
-    made_ = decode_lower(session, file_, format_, first_row_, first_row_address_, step_bytes_);
+    made_ = decode_lower(session, file_, format_, first_row_, first_row_address_, step_bytes_,
+                         bytes_read_);
     jpeg_destroy_decompress(&session.cinfo);
 }
 

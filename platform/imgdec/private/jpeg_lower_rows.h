@@ -40,6 +40,9 @@ public:
     // properly after them.
     bool finish();
 
+    // How far into the file the second decompressor has read; it never reads before this again.
+    std::size_t bytes_read() const { return bytes_read_.load(std::memory_order_acquire); }
+
 private:
     void run();
 
@@ -49,6 +52,7 @@ private:
     std::uint8_t* first_row_address_;
     std::ptrdiff_t step_bytes_;
     std::atomic<bool> cancel_{false};
+    std::atomic<std::size_t> bytes_read_{0};
     bool made_ = false;  // written by the thread, read after the join
     std::thread thread_;
 };
