@@ -3,6 +3,8 @@
 // result as plain memory; only the program's thread turns it into a device bitmap.
 #include "platform/imgdec/decode_ahead.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -392,11 +394,22 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     return decode_relayed(info, taken.buffer.bytes(), taken.ended, cores);
 }
 
+// The processors this process may run on (fewer than the machine's when it is pinned).
+int processors_available() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        return CPU_COUNT(&set);
+    }
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
 // A decode the program waits for may take the second core unless the worker still uses it (a
 // cancelled job ends at its next read).
 Cores AheadDecoder::cores_for_caller() const {
+    static const bool two_available = processors_available() >= 2;
     const bool worker_busy = running_.has_value() && !cancel_.load();
-    return !worker_busy && std::thread::hardware_concurrency() >= 2 ? Cores::two : Cores::one;
+    return !worker_busy && two_available ? Cores::two : Cores::one;
 }
 
 HRESULT AheadDecoder::hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap,
