@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <tiffio.h>
@@ -18,6 +20,7 @@
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
+#include "platform/imgdec/private/tiff_raw_strips.h"
 
 namespace plat::imgdec {
 namespace {
@@ -31,7 +34,10 @@ namespace {
     X(TIFFComputeStrip)                     \
     X(TIFFGetField)                         \
     X(TIFFGetFieldDefaulted)                \
+    X(TIFFGetStrileByteCountWithErr)        \
+    X(TIFFGetStrileOffsetWithErr)           \
     X(TIFFIsTiled)                          \
+    X(TIFFNumberOfStrips)                   \
     X(TIFFOpenOptionsAlloc)                 \
     X(TIFFOpenOptionsFree)                  \
     X(TIFFOpenOptionsSetErrorHandlerExtR)   \
@@ -164,6 +170,87 @@ std::uint32_t band_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
         std::clamp<std::uint64_t>(rows, 1, std::min<std::uint64_t>(most, height)));
 }
 
+// The layouts whose strips can be converted from the file's bytes as they lie: uncompressed
+// 8-bit samples side by side, in the codec's default bit order, grey (0 black), RGB, or RGB
+// with one alpha sample, each strip wholly inside the file. Anything else, or any doubt, is
+// left to the codec.
+std::optional<RawSamples> raw_samples_of(TIFF* tiff) {
+    std::uint16_t compression = 0;
+    std::uint16_t photometric = 0;
+    std::uint16_t bits = 0;
+    std::uint16_t samples = 0;
+    std::uint16_t planar = 0;
+    std::uint16_t format = 0;
+    std::uint16_t fill = 0;
+    std::uint16_t extras = 0;
+    std::uint16_t* extra = nullptr;
+    if (TIFFIsTiled(tiff) != 0 || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
+        return std::nullopt;
+    }
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fill);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extras, &extra);
+    if (compression != COMPRESSION_NONE || bits != 8 || format != SAMPLEFORMAT_UINT ||
+        fill != FILLORDER_MSB2LSB || (planar != PLANARCONFIG_CONTIG && samples > 1)) {
+        return std::nullopt;
+    }
+    if (photometric == PHOTOMETRIC_MINISBLACK && samples == 1 && extras == 0) {
+        return RawSamples::grey;
+    }
+    if (photometric != PHOTOMETRIC_RGB) {
+        return std::nullopt;
+    }
+    if (samples == 3 && extras == 0) {
+        return RawSamples::rgb;
+    }
+    if (samples == 4 && extras == 1 && extra != nullptr) {
+        if (extra[0] == EXTRASAMPLE_ASSOCALPHA) {
+            return RawSamples::rgb_premultiplied;
+        }
+        if (extra[0] == EXTRASAMPLE_UNASSALPHA) {
+            return RawSamples::rgb_alpha;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RawStrips> raw_strips_of(TIFF* tiff, std::span<const std::uint8_t> file,
+                                       std::uint32_t width, std::uint32_t height) {
+    const std::optional<RawSamples> samples = raw_samples_of(tiff);
+    if (!samples) {
+        return std::nullopt;
+    }
+    RawStrips raw{*samples, width, height, 0, {}};
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &raw.rows_per_strip);
+    raw.rows_per_strip = std::clamp<std::uint32_t>(raw.rows_per_strip, 1, height);
+    const std::uint64_t row_bytes =
+        std::uint64_t{width} * static_cast<std::uint64_t>(raw_samples_per_pixel(*samples));
+    const std::uint32_t count = (height - 1) / raw.rows_per_strip + 1;
+    if (TIFFNumberOfStrips(tiff) < count) {
+        return std::nullopt;
+    }
+    raw.strips.reserve(count);
+    for (std::uint32_t strip = 0; strip < count; ++strip) {
+        const std::uint32_t rows =
+            std::min(raw.rows_per_strip, height - strip * raw.rows_per_strip);
+        const std::uint64_t wanted = row_bytes * rows;
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, strip, &error);
+        const std::uint64_t stored = TIFFGetStrileByteCountWithErr(tiff, strip, &error);
+        if (error != 0 || stored < wanted || offset > file.size() ||
+            wanted > file.size() - offset) {
+            return std::nullopt;
+        }
+        raw.strips.push_back(
+            file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(wanted)));
+    }
+    return raw;
+}
+
 // Strips of 8-bit R, G, B samples side by side, the commonest layout of all (cameras, scanners,
 // image editors): read strip by strip and converted straight into the bitmap's rows, without
 // the codec's general path through 32-bit words.
@@ -226,7 +313,8 @@ HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
     return IMGDEC_S_OK;
 }
 
-HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap) {
+HRESULT decode_open(TIFF* tiff, std::span<const std::uint8_t> file, const DecompressImageInfo& info,
+                    HBITMAP& bitmap) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
@@ -239,6 +327,19 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     }
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
+    if (const std::optional<RawStrips> raw = raw_strips_of(tiff, file, width, height)) {
+        ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
+                           orientation);
+        if (!writer.allocated()) {
+            return IMGDEC_E_OUTOFMEMORY;
+        }
+        const HRESULT result = decode_raw_strips(*raw, backdrop_of(info), writer);
+        if (result < 0) {
+            return result;
+        }
+        bitmap = writer.release();
+        return IMGDEC_S_OK;
+    }
     if (is_plain_rgb(tiff, width, height)) {
         ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
                            orientation);
@@ -333,7 +434,7 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     if (tiff == nullptr) {
         return IMGDEC_E_CORRUPT;
     }
-    return decode_open(tiff.get(), info, bitmap);
+    return decode_open(tiff.get(), bytes, info, bitmap);
 }
 
 }  // namespace plat::imgdec
