@@ -31,6 +31,12 @@ namespace {
 
 // Keeps peak memory at two bitmaps: the one shown and the one waiting.
 constexpr std::size_t kMaxAheadBitmapBytes = std::size_t{128} << 20;
+// The program's thread keeps the memory of the streams it takes, up to this much, so that the
+// next one is copied onto pages already there instead of fresh ones faulted in at every change.
+constexpr std::size_t kKeptStreamBytes = std::size_t{64} << 20;
+// Transfer buffers up to this size use the kept stream buffer; larger ones (no caller here
+// uses them) get room of their own.
+constexpr std::size_t kKeptStreamTransferBytes = std::size_t{1} << 20;
 // The worker reads its file in larger pieces than a caller's transfer buffer.
 constexpr std::size_t kAheadReadBytes = std::size_t{64} << 10;
 // How often the program's thread polls while it waits for a picture still being decoded.
@@ -120,11 +126,15 @@ HRESULT decode_relayed(DecompressImageInfo& info, std::span<const std::uint8_t> 
     return result;
 }
 
-// The caller's stream taken whole (or until it is longer than the limit), kept so that it can
+// The caller's stream taken whole (or until it is longer than `room`), kept so that it can
 // still be decoded when it turns out not to be the picture decoded ahead.
 struct TakenStream {
-    explicit TakenStream(std::size_t capacity_bytes) : buffer(capacity_bytes) {}
-    StreamBuffer buffer;
+    TakenStream(StreamBuffer& kept, std::size_t room_bytes) : buffer(kept), room(room_bytes) {}
+    ~TakenStream() { buffer.clear(kKeptStreamBytes); }
+    TakenStream(const TakenStream&) = delete;
+    TakenStream& operator=(const TakenStream&) = delete;
+    StreamBuffer& buffer;
+    std::size_t room;
     StreamHasher hasher;
     bool ended = false;         // the callback said 0
     bool bad_callback = false;  // it gave more than it was asked for
@@ -154,7 +164,7 @@ void take_stream(DecompressImageInfo& info, TakenStream& taken) {
         const std::span<const std::uint8_t> piece(info.pbBuffer, n);
         taken.hasher.add(piece);
         if (!taken.buffer.append(piece) ||
-            taken.buffer.bytes().size() + info.dwBufferMax > taken.buffer.capacity()) {
+            taken.buffer.bytes().size() + info.dwBufferMax > taken.room) {
             return;  // longer than the picture decoded ahead: the rest stays with the callback
         }
     }
@@ -215,6 +225,8 @@ private:
     bool stopping_ = false;
     std::atomic<std::uint64_t> handed_over_{0};
     std::optional<OutputSettings> last_settings_;  // the program's thread only
+    // Room for the caller's stream, kept between decodes (the program's thread only).
+    std::optional<StreamBuffer> kept_stream_;
 };
 
 void AheadDecoder::name(std::filesystem::path path) {
@@ -349,7 +361,14 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
     // stays waiting: the worker's next picture takes it over, so the peak stays at two bitmaps
     // (the one shown and the one decoded ahead) and no decode faults in fresh pages.
-    TakenStream taken(stream_room(limit, info.dwBufferMax));
+    const std::size_t room = stream_room(limit, info.dwBufferMax);
+    std::optional<StreamBuffer> own_room;
+    if (info.dwBufferMax > kKeptStreamTransferBytes) {
+        own_room.emplace(room);
+    } else if (!kept_stream_) {
+        kept_stream_.emplace(stream_room(kMaxInputBytes, kKeptStreamTransferBytes));
+    }
+    TakenStream taken(own_room ? *own_room : *kept_stream_, room);
     if (taken.buffer.capacity() == 0) {
         return decode_relayed(info, {}, false);
     }
@@ -424,6 +443,7 @@ void AheadDecoder::stop() {
     finished_.reset();
     stopping_ = false;
     last_settings_.reset();
+    kept_stream_.reset();
 }
 
 }  // namespace
