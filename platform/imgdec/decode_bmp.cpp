@@ -374,13 +374,19 @@ private:
         }
     }
 
+    // A row no run reached is black; the writer takes it without converting a pixel, so a
+    // small file that skips or ends most of a huge picture costs little more than its bitmap.
     void finish_row() {
-        converter_.from_indices(indices_.data(), bgrx_.data(), written_);
-        std::copy(black_.begin() + written_ * 4, black_.end(), bgrx_.begin() + written_ * 4);
-        writer_.put_bgrx_row(bgrx_.data());
+        if (written_ == 0) {
+            writer_.put_black_row();
+        } else {
+            converter_.from_indices(indices_.data(), bgrx_.data(), written_);
+            std::copy(black_.begin() + written_ * 4, black_.end(), bgrx_.begin() + written_ * 4);
+            writer_.put_bgrx_row(bgrx_.data());
+            std::fill_n(indices_.begin(), written_, 0);
+        }
         ++rows_done_;
         written_ = 0;
-        std::fill(indices_.begin(), indices_.end(), 0);
     }
 
     ByteSource& source_;

@@ -99,8 +99,20 @@ public:
     // one, else null.
     const std::uint8_t* add(const std::uint8_t* bgrx) {
         if (slight_) {
-            return add_slight(bgrx);
+            accumulate_slight(bgrx);
+        } else {
+            accumulate(bgrx);
         }
+        return close_row();
+    }
+
+    // A black row adds nothing to any sum: only the row is counted.
+    const std::uint8_t* add_black() { return close_row(); }
+
+    int output_rows() const { return out_row_; }
+
+private:
+    void accumulate(const std::uint8_t* bgrx) {
         std::uint64_t* sum = sums_.data();
         int x = 0;
         for (int i = 0; i < out_.width_px; ++i, sum += 3) {
@@ -118,6 +130,11 @@ public:
             sum[1] += green;
             sum[2] += red;
         }
+    }
+
+    // Counts the row just added; when it is the last of its output row's bin, finishes that
+    // row and returns it.
+    const std::uint8_t* close_row() {
         ++in_row_;
         const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
         if (in_row_ < row_end) {
@@ -125,6 +142,18 @@ public:
         }
         const std::uint64_t rows = static_cast<std::uint64_t>(
             row_end - bin_start(out_row_, in_.height_px, out_.height_px));
+        if (!slight_) {
+            finish(rows);
+        } else if (const std::uint64_t count = 2 * rows; (count & (count - 1)) == 0) {
+            finish_slight_by_shift(count);
+        } else {
+            finish_slight_by_reciprocal(count);
+        }
+        ++out_row_;
+        return row_.data();
+    }
+
+    void finish(std::uint64_t rows) {
         std::uint64_t last_count = 0;
         std::uint64_t reciprocal = 0;
         int shift = -1;  // count is 2^shift, or -1
@@ -138,7 +167,6 @@ public:
             std::uint64_t* bin = &sums_[static_cast<std::size_t>(i) * 3];
             std::uint8_t* pixel = &row_[static_cast<std::size_t>(i) * 4];
             if (shift >= 0) {
-                // Most bins of a slight shrink hold one or two pixels: a shift does.
                 for (int c = 0; c < 3; ++c) {
                     pixel[c] = static_cast<std::uint8_t>((bin[c] + count / 2) >> shift);
                     bin[c] = 0;
@@ -151,19 +179,15 @@ public:
             }
             pixel[3] = 0;
         }
-        ++out_row_;
-        return row_.data();
     }
 
-    int output_rows() const { return out_row_; }
-
-private:
     // A slight shrink (under half a side across) puts one or two stream columns in each output
     // column. Each bin then counts as two samples, a lone column twice (its mean is the same).
     // The two pixels' channels are added in 16-bit lanes of one word, blue and red from the
     // even bytes, green (and the unused fourth byte) from the odd ones: lanes B, R, G, X from
-    // the bottom. At most 63 rows of two samples of 255 fit a lane, rounding included.
-    const std::uint8_t* add_slight(const std::uint8_t* bgrx) {
+    // the bottom. A bin of a slight shrink has at most 64 rows: 128 samples of 255 and the
+    // rounding fit a lane.
+    void accumulate_slight(const std::uint8_t* bgrx) {
         constexpr std::uint32_t kEvenBytes = 0x00FF00FFu;
         for (std::size_t i = 0; i < packed_.size(); ++i) {
             std::uint32_t first;
@@ -174,21 +198,6 @@ private:
             const std::uint32_t green = ((first >> 8) & kEvenBytes) + ((second >> 8) & kEvenBytes);
             packed_[i] += blue_red | std::uint64_t{green} << 32;
         }
-        ++in_row_;
-        const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
-        if (in_row_ < row_end) {
-            return nullptr;
-        }
-        const std::uint64_t count =
-            2 * static_cast<std::uint64_t>(row_end -
-                                           bin_start(out_row_, in_.height_px, out_.height_px));
-        if ((count & (count - 1)) == 0) {
-            finish_slight_by_shift(count);
-        } else {
-            finish_slight_by_reciprocal(count);
-        }
-        ++out_row_;
-        return row_.data();
     }
 
     // Every bin of the row has the same power-of-two count: all lanes are rounded and shifted
@@ -309,6 +318,21 @@ void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
         }
     } else {
         place_bgrx(row, placed_rows_++);
+    }
+    count_stream_row();
+}
+
+void ImageWriter::put_black_row() {
+    if (!accepting()) {
+        return;
+    }
+    if (reducer_ != nullptr) {
+        if (const std::uint8_t* reduced = reducer_->add_black()) {
+            place_bgrx(reduced, placed_rows_++);
+        }
+    } else {
+        black_row_.resize(static_cast<std::size_t>(stream_.width_px) * 4);
+        place_bgrx(black_row_.data(), placed_rows_++);
     }
     count_stream_row();
 }
