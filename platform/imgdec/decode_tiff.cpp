@@ -19,6 +19,7 @@
 #include "platform/imgdec/private/codec_library.h"
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/gathered_file.h"
 #include "platform/imgdec/private/image_writer.h"
 #include "platform/imgdec/private/tiff_raw_strips.h"
 
@@ -71,17 +72,17 @@ constexpr std::uint64_t kMaxBandBytes = std::uint64_t{64} << 20;
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t{512} << 20;
 
 struct MemoryFile {
-    const std::vector<std::uint8_t>* bytes;
+    std::span<const std::uint8_t> bytes;
     std::uint64_t position = 0;
 };
 
 tmsize_t read_proc(thandle_t handle, void* destination, tmsize_t size) {
     auto& file = *static_cast<MemoryFile*>(handle);
     const std::uint64_t available =
-        file.bytes->size() - std::min<std::uint64_t>(file.position, file.bytes->size());
+        file.bytes.size() - std::min<std::uint64_t>(file.position, file.bytes.size());
     const std::uint64_t count =
         std::min<std::uint64_t>(available, static_cast<std::uint64_t>(std::max<tmsize_t>(size, 0)));
-    std::memcpy(destination, file.bytes->data() + file.position, static_cast<std::size_t>(count));
+    std::memcpy(destination, file.bytes.data() + file.position, static_cast<std::size_t>(count));
     file.position += count;
     return static_cast<tmsize_t>(count);
 }
@@ -93,7 +94,7 @@ tmsize_t write_proc(thandle_t, void*, tmsize_t) {
 toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
     auto& file = *static_cast<MemoryFile*>(handle);
     const std::uint64_t base = whence == SEEK_CUR   ? file.position
-                               : whence == SEEK_END ? file.bytes->size()
+                               : whence == SEEK_END ? file.bytes.size()
                                                     : 0;
     file.position = base + offset;
     return file.position;
@@ -103,14 +104,14 @@ int close_proc(thandle_t) {
     return 0;
 }
 toff_t size_proc(thandle_t handle) {
-    return static_cast<MemoryFile*>(handle)->bytes->size();
+    return static_cast<MemoryFile*>(handle)->bytes.size();
 }
 // The gathered file counts as mapped: the codec then decodes strips where they lie instead of
 // copying each one out first.
 int map_proc(thandle_t handle, void** base, toff_t* size) {
     const auto& file = *static_cast<MemoryFile*>(handle);
-    *base = const_cast<std::uint8_t*>(file.bytes->data());
-    *size = file.bytes->size();
+    *base = const_cast<std::uint8_t*>(file.bytes.data());
+    *size = file.bytes.size();
     return 1;
 }
 void unmap_proc(thandle_t, void*, toff_t) {}
@@ -391,35 +392,20 @@ HRESULT decode_open(TIFF* tiff, std::span<const std::uint8_t> file, const Decomp
     return IMGDEC_S_OK;
 }
 
-// Writers usually put the first directory after the pixel data, so its offset in the header
-// tells roughly how large the file is: the gathering then seldom moves what it holds. Only a
-// hint, and a file's header may claim anything: never more than kMaxReservedBytes.
-std::size_t likely_file_bytes(std::span<const std::uint8_t> head) {
-    if (head.size() < 8) {
-        return 0;
-    }
-    const bool little = head[0] == 'I';
-    std::uint32_t offset = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::uint32_t byte = head[static_cast<std::size_t>(little ? 4 + i : 7 - i)];
-        offset |= byte << (8 * i);
-    }
-    constexpr std::size_t kDirectoryRoom = std::size_t{64} << 10;
-    constexpr std::size_t kMaxReservedBytes = std::size_t{64} << 20;
-    return std::min<std::size_t>(std::size_t{offset} + kDirectoryRoom, kMaxReservedBytes);
-}
-
 }  // namespace
 
 HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
     if (!tiff_codec_ready()) {
         return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(likely_file_bytes(source.peek(8)));
-    if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
+    GatheredFile gathered;
+    if (!gathered.usable()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    if (!gathered.gather(source)) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
     }
+    const std::span<const std::uint8_t> bytes = gathered.bytes();
     const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
     if (options == nullptr) {
         return IMGDEC_E_OUTOFMEMORY;
@@ -427,7 +413,7 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
-    MemoryFile file{&bytes};
+    MemoryFile file{bytes};
     const std::unique_ptr<TIFF, TiffCloser> tiff(
         TIFFClientOpenExt("picture", "r", &file, read_proc, write_proc, seek_proc, close_proc,
                           size_proc, map_proc, unmap_proc, options.get()));

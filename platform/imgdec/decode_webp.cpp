@@ -18,6 +18,7 @@
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/gathered_file.h"
 #include "platform/imgdec/private/image_writer.h"
 
 namespace plat::imgdec {
@@ -69,7 +70,7 @@ void clear_fourth_bytes(std::uint8_t* row, int width_px) {
 }
 
 // The codec writes into the 32-bit bitmap itself; each row is then finished in place.
-HRESULT decode_into_bitmap(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
+HRESULT decode_into_bitmap(std::span<const std::uint8_t> file, WebPDecoderConfig& config,
                            ImageWriter& writer, SizePx target, Backdrop back) {
     std::uint8_t* const top = writer.native_row_in_place(0);
     const std::ptrdiff_t stride = writer.stride_bytes();
@@ -96,7 +97,7 @@ HRESULT decode_into_bitmap(const std::vector<std::uint8_t>& file, WebPDecoderCon
 }
 
 // Other depths: the codec decodes into memory of its own, converted row by row.
-HRESULT decode_through_rows(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
+HRESULT decode_through_rows(std::span<const std::uint8_t> file, WebPDecoderConfig& config,
                             ImageWriter& writer, SizePx target, Backdrop back) {
     config.output.colorspace = MODE_bgrA;
     if (WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK ||
@@ -141,14 +142,18 @@ HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         config.options.scaled_width = target.width_px;
         config.options.scaled_height = target.height_px;
     }
-    std::vector<std::uint8_t> file;
-    if (!source.gather_rest(file, static_cast<std::size_t>(kMaxGatheredBytes))) {
+    GatheredFile gathered;
+    if (!gathered.usable()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    if (!gathered.gather(source)) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
     }
     ImageWriter writer(info, target, target, 1);
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
+    const std::span<const std::uint8_t> file = gathered.bytes();
     const HRESULT result =
         writer.bits_per_pixel() == 32 && writer.native_row_in_place(0) != nullptr
             ? decode_into_bitmap(file, config, writer, target, backdrop_of(info))
