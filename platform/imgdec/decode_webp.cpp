@@ -59,13 +59,18 @@ void premultiplied_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_
     }
 }
 
-// An opaque row as the codec wrote it (B, G, R, 255): the bitmap's fourth byte stays 0.
+// An opaque row as the codec wrote it (B, G, R, 255): the bitmap's fourth byte stays 0. Two
+// pixels a word.
 void clear_fourth_bytes(std::uint8_t* row, int width_px) {
-    for (int x = 0; x < width_px; ++x, row += 4) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, row, 4);
-        pixel &= 0x00FFFFFFu;
-        std::memcpy(row, &pixel, 4);
+    int x = 0;
+    for (; x + 2 <= width_px; x += 2, row += 8) {
+        std::uint64_t pixels;
+        std::memcpy(&pixels, row, 8);
+        pixels &= 0x00FFFFFF00FFFFFFu;
+        std::memcpy(row, &pixels, 8);
+    }
+    if (x < width_px) {
+        row[3] = 0;
     }
 }
 
