@@ -78,6 +78,20 @@ std::size_t ByteSource::read(std::uint8_t* destination, std::size_t count) {
     return done;
 }
 
+std::span<const std::uint8_t> ByteSource::read_span(std::size_t count,
+                                                    std::vector<std::uint8_t>& scratch) {
+    if (pending_.empty()) {
+        pull();
+    }
+    if (pending_.size() >= count) {
+        const std::span<const std::uint8_t> here = pending_.first(count);
+        pending_ = pending_.subspan(count);
+        return here;
+    }
+    scratch.resize(count);
+    return {scratch.data(), read(scratch.data(), count)};
+}
+
 bool ByteSource::skip(std::uint64_t count) {
     while (count > 0) {
         const std::span<const std::uint8_t> chunk =
