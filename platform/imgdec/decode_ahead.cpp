@@ -31,6 +31,8 @@ namespace {
 
 // Keeps peak memory at two bitmaps: the one shown and the one waiting.
 constexpr std::size_t kMaxAheadBitmapBytes = std::size_t{128} << 20;
+// Pieces of a caller's stream taken between two looks at the wait indicator.
+constexpr std::uint64_t kPiecesBetweenPolls = 16;
 // The program's thread keeps the memory of the streams it takes, up to this much, so that the
 // next one is copied onto pages already there instead of fresh ones faulted in at every change.
 constexpr std::size_t kKeptStreamBytes = std::size_t{64} << 20;
@@ -84,16 +86,20 @@ void poll() {
 // ---- The caller's record, relayed ----
 
 // The bytes already taken from the caller's callback come first, then the callback's own, unless
-// it has ended; every call polls, so that a long decode lets the program show it is busy.
+// it has ended; the calls poll now and then, so that a long decode lets the program show it is
+// busy.
 struct Relay {
     const DecompressImageInfo* caller = nullptr;
     std::span<const std::uint8_t> replay;
     bool caller_ended = false;
+    std::uint64_t calls = 0;
 };
 
 DWORD relay_get_data(LPSTR buffer, DWORD max, LPARAM param) {
     auto* relay = reinterpret_cast<Relay*>(param);
-    poll();
+    if (relay->calls++ % kPiecesBetweenPolls == 0) {
+        poll();
+    }
     if (!relay->replay.empty()) {
         const std::size_t n = std::min<std::size_t>(max, relay->replay.size());
         std::memcpy(buffer, relay->replay.data(), n);
@@ -148,8 +154,12 @@ std::size_t stream_room(std::uint64_t limit, DWORD transfer_bytes) {
 }
 
 void take_stream(DecompressImageInfo& info, TakenStream& taken) {
-    for (;;) {
-        poll();
+    for (std::uint64_t piece_count = 0;; ++piece_count) {
+        // A caller's pieces come quickly (a few kilobytes each): the wait indicator, which
+        // reads the clock, is asked about every so many of them.
+        if (piece_count % kPiecesBetweenPolls == 0) {
+            poll();
+        }
         const DWORD n =
             info.pfnGetData(reinterpret_cast<LPSTR>(info.pbBuffer), info.dwBufferMax, info.lParam);
         if (n > info.dwBufferMax) {
