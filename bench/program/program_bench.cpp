@@ -320,22 +320,90 @@ struct ChildCost {
 
 const char* g_simulator = VISTARELLE_SIM;
 
-ChildCost run_program(const fs::path& show, const fs::path& script) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", 1);
-        dup2(null, 1);
-        dup2(null, 2);
-        execl(g_simulator, g_simulator, "--program-dir", show.c_str(), script.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
+// A child's resident peak counts the pages it shared with its parent when it was forked, so a
+// benchmark holding its pictures and files would pass them on to every program it ran. The
+// programs are started instead by a launcher forked while this process is still small, which
+// takes one request at a time over a pipe: the same small share for every run, the tiny show's
+// included, which the subtraction then cancels.
+class Launcher {
+public:
+    Launcher() {
+        int requests[2];
+        int answers[2];
+        if (pipe(requests) != 0 || pipe(answers) != 0) {
+            std::perror("pipe");
+            std::exit(1);
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(requests[1]);
+            close(answers[0]);
+            serve(requests[0], answers[1]);
+            _exit(0);
+        }
+        close(requests[0]);
+        close(answers[1]);
+        to_ = requests[1];
+        from_ = answers[0];
     }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
-}
+    ~Launcher() {
+        close(to_);
+        close(from_);
+        waitpid(pid_, nullptr, 0);
+    }
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
+
+    ChildCost run(const fs::path& show, const fs::path& script) const {
+        const std::string request = show.string() + '\n' + script.string() + '\n';
+        ChildCost cost;
+        if (write(to_, request.data(), request.size()) != static_cast<ssize_t>(request.size()) ||
+            read(from_, &cost, sizeof cost) != static_cast<ssize_t>(sizeof cost)) {
+            std::fprintf(stderr, "the launcher stopped\n");
+            std::exit(1);
+        }
+        return cost;
+    }
+
+private:
+    static void serve(int requests, int answers) {
+        FILE* in = fdopen(requests, "r");
+        char show[4096];
+        char script[4096];
+        while (std::fgets(show, sizeof show, in) != nullptr &&
+               std::fgets(script, sizeof script, in) != nullptr) {
+            show[std::strcspn(show, "\n")] = 0;
+            script[std::strcspn(script, "\n")] = 0;
+            const ChildCost cost = run_program(show, script);
+            if (write(answers, &cost, sizeof cost) != static_cast<ssize_t>(sizeof cost)) {
+                return;
+            }
+        }
+    }
+
+    static ChildCost run_program(const char* show, const char* script) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", 1);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(g_simulator, g_simulator, "--program-dir", show, script,
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        const auto seconds = [](timeval t) {
+            return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+        };
+        return {seconds(usage.ru_utime) + seconds(usage.ru_stime), usage.ru_maxrss};
+    }
+
+    pid_t pid_ = -1;
+    int to_ = -1;
+    int from_ = -1;
+};
 
 // The resident peak of this process, after restarting it from the current size when `restart`.
 long resident_peak_kib(bool restart) {
@@ -405,6 +473,7 @@ int main(int argc, char** argv) {
             g_simulator = argv[++i];
         }
     }
+    const Launcher launcher;
     const fs::path root = fs::temp_directory_path() / ("program_bench." + std::to_string(getpid()));
     const std::vector<Format> formats = {
         {"JPEG baseline", ".jpg",
@@ -454,7 +523,7 @@ int main(int argc, char** argv) {
     }
     const fs::path tiny = root / "tiny";
     make_show(tiny, {imgdec_fixtures::encode_png(Picture(1, 1))}, ".png");
-    const long tiny_peak = run_program(tiny, scripts / "empty.txt").peak_kib;
+    const long tiny_peak = launcher.run(tiny, scripts / "empty.txt").peak_kib;
     std::printf("%-26s %-11s %10s %10s %7s %12s %12s\n", "format", "size", "program", "codec",
                 "ratio", "peak/bitmap", "codec alone");
     for (const auto& [width, height] : sizes) {
@@ -479,8 +548,8 @@ int main(int argc, char** argv) {
             long peak = 0;
             long codec_peak = 0;
             for (int round = 0; round < kRounds; ++round) {
-                const ChildCost with = run_program(show, scripts / "nexts.txt");
-                const ChildCost without = run_program(show, scripts / "empty.txt");
+                const ChildCost with = launcher.run(show, scripts / "nexts.txt");
+                const ChildCost without = launcher.run(show, scripts / "empty.txt");
                 program.push_back((with.cpu_seconds - without.cpu_seconds) / kNexts);
                 peak = std::max(peak, with.peak_kib);
                 std::vector<std::uint8_t> reused;

@@ -78,6 +78,20 @@ std::size_t ByteSource::read(std::uint8_t* destination, std::size_t count) {
     return done;
 }
 
+std::span<const std::uint8_t> ByteSource::read_span(std::size_t count,
+                                                    std::vector<std::uint8_t>& scratch) {
+    if (pending_.empty()) {
+        pull();
+    }
+    if (pending_.size() >= count) {
+        const std::span<const std::uint8_t> here = pending_.first(count);
+        pending_ = pending_.subspan(count);
+        return here;
+    }
+    scratch.resize(count);
+    return {scratch.data(), read(scratch.data(), count)};
+}
+
 bool ByteSource::skip(std::uint64_t count) {
     while (count > 0) {
         const std::span<const std::uint8_t> chunk =
@@ -90,16 +104,15 @@ bool ByteSource::skip(std::uint64_t count) {
     return true;
 }
 
-bool ByteSource::gather_rest(std::vector<std::uint8_t>& into, std::size_t limit) {
+bool ByteSource::gather_rest(StreamBuffer& into) {
     for (;;) {
         const std::span<const std::uint8_t> chunk = next_chunk();
         if (chunk.empty()) {
             return !bad_callback_ && !(static_cast<std::int64_t>(delivered_) > kMaxInputBytes);
         }
-        if (into.size() + chunk.size() > limit) {
+        if (!into.append(chunk)) {
             return false;
         }
-        into.insert(into.end(), chunk.begin(), chunk.end());
     }
 }
 

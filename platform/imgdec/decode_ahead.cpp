@@ -33,6 +33,14 @@ namespace {
 
 // Keeps peak memory at two bitmaps: the one shown and the one waiting.
 constexpr std::size_t kMaxAheadBitmapBytes = std::size_t{128} << 20;
+// Pieces of a caller's stream taken between two looks at the wait indicator.
+constexpr std::uint64_t kPiecesBetweenPolls = 16;
+// The program's thread keeps the memory of the streams it takes, up to this much, so that the
+// next one is copied onto pages already there instead of fresh ones faulted in at every change.
+constexpr std::size_t kKeptStreamBytes = std::size_t{64} << 20;
+// Transfer buffers up to this size use the kept stream buffer; larger ones (no caller here
+// uses them) get room of their own.
+constexpr std::size_t kKeptStreamTransferBytes = std::size_t{1} << 20;
 // The worker reads its file in larger pieces than a caller's transfer buffer.
 constexpr std::size_t kAheadReadBytes = std::size_t{64} << 10;
 // How often the program's thread polls while it waits for a picture still being decoded.
@@ -80,16 +88,20 @@ void poll() {
 // ---- The caller's record, relayed ----
 
 // The bytes already taken from the caller's callback come first, then the callback's own, unless
-// it has ended; every call polls, so that a long decode lets the program show it is busy.
+// it has ended; the calls poll now and then, so that a long decode lets the program show it is
+// busy.
 struct Relay {
     const DecompressImageInfo* caller = nullptr;
     std::span<const std::uint8_t> replay;
     bool caller_ended = false;
+    std::uint64_t calls = 0;
 };
 
 DWORD relay_get_data(LPSTR buffer, DWORD max, LPARAM param) {
     auto* relay = reinterpret_cast<Relay*>(param);
-    poll();
+    if (relay->calls++ % kPiecesBetweenPolls == 0) {
+        poll();
+    }
     if (!relay->replay.empty()) {
         const std::size_t n = std::min<std::size_t>(max, relay->replay.size());
         std::memcpy(buffer, relay->replay.data(), n);
@@ -122,11 +134,15 @@ HRESULT decode_relayed(DecompressImageInfo& info, std::span<const std::uint8_t> 
     return result;
 }
 
-// The caller's stream taken whole (or until it is longer than the limit), kept so that it can
+// The caller's stream taken whole (or until it is longer than `room`), kept so that it can
 // still be decoded when it turns out not to be the picture decoded ahead.
 struct TakenStream {
-    explicit TakenStream(std::size_t capacity_bytes) : buffer(capacity_bytes) {}
-    StreamBuffer buffer;
+    TakenStream(StreamBuffer& kept, std::size_t room_bytes) : buffer(kept), room(room_bytes) {}
+    ~TakenStream() { buffer.clear(kKeptStreamBytes); }
+    TakenStream(const TakenStream&) = delete;
+    TakenStream& operator=(const TakenStream&) = delete;
+    StreamBuffer& buffer;
+    std::size_t room;
     StreamHasher hasher;
     bool ended = false;         // the callback said 0
     bool bad_callback = false;  // it gave more than it was asked for
@@ -140,8 +156,12 @@ std::size_t stream_room(std::uint64_t limit, DWORD transfer_bytes) {
 }
 
 void take_stream(DecompressImageInfo& info, TakenStream& taken) {
-    for (;;) {
-        poll();
+    for (std::uint64_t piece_count = 0;; ++piece_count) {
+        // A caller's pieces come quickly (a few kilobytes each): the wait indicator, which
+        // reads the clock, is asked about every so many of them.
+        if (piece_count % kPiecesBetweenPolls == 0) {
+            poll();
+        }
         const DWORD n =
             info.pfnGetData(reinterpret_cast<LPSTR>(info.pbBuffer), info.dwBufferMax, info.lParam);
         if (n > info.dwBufferMax) {
@@ -156,7 +176,7 @@ void take_stream(DecompressImageInfo& info, TakenStream& taken) {
         const std::span<const std::uint8_t> piece(info.pbBuffer, n);
         taken.hasher.add(piece);
         if (!taken.buffer.append(piece) ||
-            taken.buffer.bytes().size() + info.dwBufferMax > taken.buffer.capacity()) {
+            taken.buffer.bytes().size() + info.dwBufferMax > taken.room) {
             return;  // longer than the picture decoded ahead: the rest stays with the callback
         }
     }
@@ -218,6 +238,8 @@ private:
     bool stopping_ = false;
     std::atomic<std::uint64_t> handed_over_{0};
     std::optional<OutputSettings> last_settings_;  // the program's thread only
+    // Room for the caller's stream, kept between decodes (the program's thread only).
+    std::optional<StreamBuffer> kept_stream_;
 };
 
 void AheadDecoder::name(std::filesystem::path path) {
@@ -354,7 +376,14 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
     // stays waiting: the worker's next picture takes it over, so the peak stays at two bitmaps
     // (the one shown and the one decoded ahead) and no decode faults in fresh pages.
-    TakenStream taken(stream_room(limit, info.dwBufferMax));
+    const std::size_t room = stream_room(limit, info.dwBufferMax);
+    std::optional<StreamBuffer> own_room;
+    if (info.dwBufferMax > kKeptStreamTransferBytes) {
+        own_room.emplace(room);
+    } else if (!kept_stream_) {
+        kept_stream_.emplace(stream_room(kMaxInputBytes, kKeptStreamTransferBytes));
+    }
+    TakenStream taken(own_room ? *own_room : *kept_stream_, room);
     if (taken.buffer.capacity() == 0) {
         return decode_relayed(info, {}, false, Cores::one);
     }
@@ -448,6 +477,7 @@ void AheadDecoder::stop() {
     finished_.reset();
     stopping_ = false;
     last_settings_.reset();
+    kept_stream_.reset();
 }
 
 }  // namespace

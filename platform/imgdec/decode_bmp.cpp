@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "platform/imgdec/image_limits.h"
@@ -258,10 +260,19 @@ bool is_plain_bgr(const Header& header) {
     return header.compression == kRgb && (header.bits == 24 || header.bits == 32);
 }
 
+// A 24-bit pixel read as a word takes the next pixel's first byte along, masked off; the row's
+// last pixel is read byte by byte, since nothing may follow it.
 void plain_bgr_to_bgrx(const std::uint8_t* packed, std::uint8_t* out, std::int64_t width,
                        int bits) {
     const int step = bits / 8;
-    for (std::int64_t x = 0; x < width; ++x, packed += step, out += 4) {
+    std::int64_t x = 0;
+    for (; x + 1 < width; ++x, packed += step, out += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, packed, 4);
+        pixel &= 0x00FFFFFFu;
+        std::memcpy(out, &pixel, 4);
+    }
+    if (x < width) {
         out[0] = packed[0];
         out[1] = packed[1];
         out[2] = packed[2];
@@ -273,12 +284,14 @@ HRESULT decode_packed(ByteSource& source, const Header& header, const RowConvert
                       ImageWriter& writer) {
     const std::uint64_t stride =
         ((static_cast<std::uint64_t>(header.width) * header.bits + 31) / 32) * 4;
-    std::vector<std::uint8_t> packed(static_cast<std::size_t>(stride));
+    std::vector<std::uint8_t> scratch;
     std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(header.width) * 4);
     const bool straight =
         is_plain_bgr(header) && writer.bits_per_pixel() == 32 && writer.takes_native_rows();
     for (std::int64_t y = 0; y < header.height && !writer.stopped(); ++y) {
-        if (!source.read_exact(packed.data(), packed.size())) {
+        const std::span<const std::uint8_t> packed =
+            source.read_span(static_cast<std::size_t>(stride), scratch);
+        if (packed.size() != stride) {
             return IMGDEC_E_CORRUPT;
         }
         if (straight) {
@@ -374,13 +387,19 @@ private:
         }
     }
 
+    // A row no run reached is black; the writer takes it without converting a pixel, so a
+    // small file that skips or ends most of a huge picture costs little more than its bitmap.
     void finish_row() {
-        converter_.from_indices(indices_.data(), bgrx_.data(), written_);
-        std::copy(black_.begin() + written_ * 4, black_.end(), bgrx_.begin() + written_ * 4);
-        writer_.put_bgrx_row(bgrx_.data());
+        if (written_ == 0) {
+            writer_.put_black_row();
+        } else {
+            converter_.from_indices(indices_.data(), bgrx_.data(), written_);
+            std::copy(black_.begin() + written_ * 4, black_.end(), bgrx_.begin() + written_ * 4);
+            writer_.put_bgrx_row(bgrx_.data());
+            std::fill_n(indices_.begin(), written_, 0);
+        }
         ++rows_done_;
         written_ = 0;
-        std::fill(indices_.begin(), indices_.end(), 0);
     }
 
     ByteSource& source_;

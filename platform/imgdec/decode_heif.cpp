@@ -13,6 +13,7 @@
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/codec_library.h"
 #include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/gathered_file.h"
 #include "platform/imgdec/private/image_writer.h"
 
 namespace plat::imgdec {
@@ -102,10 +103,14 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     if (!heif_codec_ready()) {
         return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
     }
-    std::vector<std::uint8_t> bytes;
-    if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
+    GatheredFile gathered;
+    if (!gathered.usable()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    if (!gathered.gather(source)) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
     }
+    const std::span<const std::uint8_t> bytes = gathered.bytes();
     const std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
     if (context == nullptr) {
         return IMGDEC_E_OUTOFMEMORY;

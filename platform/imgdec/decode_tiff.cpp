@@ -9,6 +9,8 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <tiffio.h>
@@ -17,7 +19,9 @@
 #include "platform/imgdec/private/codec_library.h"
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/gathered_file.h"
 #include "platform/imgdec/private/image_writer.h"
+#include "platform/imgdec/private/tiff_raw_strips.h"
 
 namespace plat::imgdec {
 namespace {
@@ -31,7 +35,10 @@ namespace {
     X(TIFFComputeStrip)                     \
     X(TIFFGetField)                         \
     X(TIFFGetFieldDefaulted)                \
+    X(TIFFGetStrileByteCountWithErr)        \
+    X(TIFFGetStrileOffsetWithErr)           \
     X(TIFFIsTiled)                          \
+    X(TIFFNumberOfStrips)                   \
     X(TIFFOpenOptionsAlloc)                 \
     X(TIFFOpenOptionsFree)                  \
     X(TIFFOpenOptionsSetErrorHandlerExtR)   \
@@ -65,17 +72,17 @@ constexpr std::uint64_t kMaxBandBytes = std::uint64_t{64} << 20;
 constexpr tmsize_t kMaxSingleAllocation = tmsize_t{512} << 20;
 
 struct MemoryFile {
-    const std::vector<std::uint8_t>* bytes;
+    std::span<const std::uint8_t> bytes;
     std::uint64_t position = 0;
 };
 
 tmsize_t read_proc(thandle_t handle, void* destination, tmsize_t size) {
     auto& file = *static_cast<MemoryFile*>(handle);
     const std::uint64_t available =
-        file.bytes->size() - std::min<std::uint64_t>(file.position, file.bytes->size());
+        file.bytes.size() - std::min<std::uint64_t>(file.position, file.bytes.size());
     const std::uint64_t count =
         std::min<std::uint64_t>(available, static_cast<std::uint64_t>(std::max<tmsize_t>(size, 0)));
-    std::memcpy(destination, file.bytes->data() + file.position, static_cast<std::size_t>(count));
+    std::memcpy(destination, file.bytes.data() + file.position, static_cast<std::size_t>(count));
     file.position += count;
     return static_cast<tmsize_t>(count);
 }
@@ -87,7 +94,7 @@ tmsize_t write_proc(thandle_t, void*, tmsize_t) {
 toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
     auto& file = *static_cast<MemoryFile*>(handle);
     const std::uint64_t base = whence == SEEK_CUR   ? file.position
-                               : whence == SEEK_END ? file.bytes->size()
+                               : whence == SEEK_END ? file.bytes.size()
                                                     : 0;
     file.position = base + offset;
     return file.position;
@@ -97,14 +104,14 @@ int close_proc(thandle_t) {
     return 0;
 }
 toff_t size_proc(thandle_t handle) {
-    return static_cast<MemoryFile*>(handle)->bytes->size();
+    return static_cast<MemoryFile*>(handle)->bytes.size();
 }
 // The gathered file counts as mapped: the codec then decodes strips where they lie instead of
 // copying each one out first.
 int map_proc(thandle_t handle, void** base, toff_t* size) {
     const auto& file = *static_cast<MemoryFile*>(handle);
-    *base = const_cast<std::uint8_t*>(file.bytes->data());
-    *size = file.bytes->size();
+    *base = const_cast<std::uint8_t*>(file.bytes.data());
+    *size = file.bytes.size();
     return 1;
 }
 void unmap_proc(thandle_t, void*, toff_t) {}
@@ -162,6 +169,87 @@ std::uint32_t band_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
         std::max<std::uint64_t>(1, kMaxBandBytes / (std::uint64_t{width} * 4));
     return static_cast<std::uint32_t>(
         std::clamp<std::uint64_t>(rows, 1, std::min<std::uint64_t>(most, height)));
+}
+
+// The layouts whose strips can be converted from the file's bytes as they lie: uncompressed
+// 8-bit samples side by side, in the codec's default bit order, grey (0 black), RGB, or RGB
+// with one alpha sample, each strip wholly inside the file. Anything else, or any doubt, is
+// left to the codec.
+std::optional<RawSamples> raw_samples_of(TIFF* tiff) {
+    std::uint16_t compression = 0;
+    std::uint16_t photometric = 0;
+    std::uint16_t bits = 0;
+    std::uint16_t samples = 0;
+    std::uint16_t planar = 0;
+    std::uint16_t format = 0;
+    std::uint16_t fill = 0;
+    std::uint16_t extras = 0;
+    std::uint16_t* extra = nullptr;
+    if (TIFFIsTiled(tiff) != 0 || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
+        return std::nullopt;
+    }
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fill);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extras, &extra);
+    if (compression != COMPRESSION_NONE || bits != 8 || format != SAMPLEFORMAT_UINT ||
+        fill != FILLORDER_MSB2LSB || (planar != PLANARCONFIG_CONTIG && samples > 1)) {
+        return std::nullopt;
+    }
+    if (photometric == PHOTOMETRIC_MINISBLACK && samples == 1 && extras == 0) {
+        return RawSamples::grey;
+    }
+    if (photometric != PHOTOMETRIC_RGB) {
+        return std::nullopt;
+    }
+    if (samples == 3 && extras == 0) {
+        return RawSamples::rgb;
+    }
+    if (samples == 4 && extras == 1 && extra != nullptr) {
+        if (extra[0] == EXTRASAMPLE_ASSOCALPHA) {
+            return RawSamples::rgb_premultiplied;
+        }
+        if (extra[0] == EXTRASAMPLE_UNASSALPHA) {
+            return RawSamples::rgb_alpha;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<RawStrips> raw_strips_of(TIFF* tiff, std::span<const std::uint8_t> file,
+                                       std::uint32_t width, std::uint32_t height) {
+    const std::optional<RawSamples> samples = raw_samples_of(tiff);
+    if (!samples) {
+        return std::nullopt;
+    }
+    RawStrips raw{*samples, width, height, 0, {}};
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &raw.rows_per_strip);
+    raw.rows_per_strip = std::clamp<std::uint32_t>(raw.rows_per_strip, 1, height);
+    const std::uint64_t row_bytes =
+        std::uint64_t{width} * static_cast<std::uint64_t>(raw_samples_per_pixel(*samples));
+    const std::uint32_t count = (height - 1) / raw.rows_per_strip + 1;
+    if (TIFFNumberOfStrips(tiff) < count) {
+        return std::nullopt;
+    }
+    raw.strips.reserve(count);
+    for (std::uint32_t strip = 0; strip < count; ++strip) {
+        const std::uint32_t rows =
+            std::min(raw.rows_per_strip, height - strip * raw.rows_per_strip);
+        const std::uint64_t wanted = row_bytes * rows;
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, strip, &error);
+        const std::uint64_t stored = TIFFGetStrileByteCountWithErr(tiff, strip, &error);
+        if (error != 0 || stored < wanted || offset > file.size() ||
+            wanted > file.size() - offset) {
+            return std::nullopt;
+        }
+        raw.strips.push_back(
+            file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(wanted)));
+    }
+    return raw;
 }
 
 // Strips of 8-bit R, G, B samples side by side, the commonest layout of all (cameras, scanners,
@@ -226,7 +314,8 @@ HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
     return IMGDEC_S_OK;
 }
 
-HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap) {
+HRESULT decode_open(TIFF* tiff, std::span<const std::uint8_t> file, const DecompressImageInfo& info,
+                    HBITMAP& bitmap) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
@@ -239,6 +328,19 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     }
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
+    if (const std::optional<RawStrips> raw = raw_strips_of(tiff, file, width, height)) {
+        ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
+                           orientation);
+        if (!writer.allocated()) {
+            return IMGDEC_E_OUTOFMEMORY;
+        }
+        const HRESULT result = decode_raw_strips(*raw, backdrop_of(info), writer);
+        if (result < 0) {
+            return result;
+        }
+        bitmap = writer.release();
+        return IMGDEC_S_OK;
+    }
     if (is_plain_rgb(tiff, width, height)) {
         ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
                            orientation);
@@ -290,35 +392,20 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     return IMGDEC_S_OK;
 }
 
-// Writers usually put the first directory after the pixel data, so its offset in the header
-// tells roughly how large the file is: the gathering then seldom moves what it holds. Only a
-// hint, and a file's header may claim anything: never more than kMaxReservedBytes.
-std::size_t likely_file_bytes(std::span<const std::uint8_t> head) {
-    if (head.size() < 8) {
-        return 0;
-    }
-    const bool little = head[0] == 'I';
-    std::uint32_t offset = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::uint32_t byte = head[static_cast<std::size_t>(little ? 4 + i : 7 - i)];
-        offset |= byte << (8 * i);
-    }
-    constexpr std::size_t kDirectoryRoom = std::size_t{64} << 10;
-    constexpr std::size_t kMaxReservedBytes = std::size_t{64} << 20;
-    return std::min<std::size_t>(std::size_t{offset} + kDirectoryRoom, kMaxReservedBytes);
-}
-
 }  // namespace
 
 HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
     if (!tiff_codec_ready()) {
         return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
     }
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(likely_file_bytes(source.peek(8)));
-    if (!source.gather_rest(bytes, static_cast<std::size_t>(kMaxGatheredBytes))) {
+    GatheredFile gathered;
+    if (!gathered.usable()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    if (!gathered.gather(source)) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
     }
+    const std::span<const std::uint8_t> bytes = gathered.bytes();
     const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
     if (options == nullptr) {
         return IMGDEC_E_OUTOFMEMORY;
@@ -326,14 +413,14 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
-    MemoryFile file{&bytes};
+    MemoryFile file{bytes};
     const std::unique_ptr<TIFF, TiffCloser> tiff(
         TIFFClientOpenExt("picture", "r", &file, read_proc, write_proc, seek_proc, close_proc,
                           size_proc, map_proc, unmap_proc, options.get()));
     if (tiff == nullptr) {
         return IMGDEC_E_CORRUPT;
     }
-    return decode_open(tiff.get(), info, bitmap);
+    return decode_open(tiff.get(), bytes, info, bitmap);
 }
 
 }  // namespace plat::imgdec

@@ -18,6 +18,7 @@
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/gathered_file.h"
 #include "platform/imgdec/private/image_writer.h"
 
 namespace plat::imgdec {
@@ -58,18 +59,23 @@ void premultiplied_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_
     }
 }
 
-// An opaque row as the codec wrote it (B, G, R, 255): the bitmap's fourth byte stays 0.
+// An opaque row as the codec wrote it (B, G, R, 255): the bitmap's fourth byte stays 0. Two
+// pixels a word.
 void clear_fourth_bytes(std::uint8_t* row, int width_px) {
-    for (int x = 0; x < width_px; ++x, row += 4) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, row, 4);
-        pixel &= 0x00FFFFFFu;
-        std::memcpy(row, &pixel, 4);
+    int x = 0;
+    for (; x + 2 <= width_px; x += 2, row += 8) {
+        std::uint64_t pixels;
+        std::memcpy(&pixels, row, 8);
+        pixels &= 0x00FFFFFF00FFFFFFu;
+        std::memcpy(row, &pixels, 8);
+    }
+    if (x < width_px) {
+        row[3] = 0;
     }
 }
 
 // The codec writes into the 32-bit bitmap itself; each row is then finished in place.
-HRESULT decode_into_bitmap(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
+HRESULT decode_into_bitmap(std::span<const std::uint8_t> file, WebPDecoderConfig& config,
                            ImageWriter& writer, SizePx target, Backdrop back) {
     std::uint8_t* const top = writer.native_row_in_place(0);
     const std::ptrdiff_t stride = writer.stride_bytes();
@@ -96,7 +102,7 @@ HRESULT decode_into_bitmap(const std::vector<std::uint8_t>& file, WebPDecoderCon
 }
 
 // Other depths: the codec decodes into memory of its own, converted row by row.
-HRESULT decode_through_rows(const std::vector<std::uint8_t>& file, WebPDecoderConfig& config,
+HRESULT decode_through_rows(std::span<const std::uint8_t> file, WebPDecoderConfig& config,
                             ImageWriter& writer, SizePx target, Backdrop back) {
     config.output.colorspace = MODE_bgrA;
     if (WebPDecode(file.data(), file.size(), &config) != VP8_STATUS_OK ||
@@ -141,14 +147,18 @@ HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         config.options.scaled_width = target.width_px;
         config.options.scaled_height = target.height_px;
     }
-    std::vector<std::uint8_t> file;
-    if (!source.gather_rest(file, static_cast<std::size_t>(kMaxGatheredBytes))) {
+    GatheredFile gathered;
+    if (!gathered.usable()) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    if (!gathered.gather(source)) {
         return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
     }
     ImageWriter writer(info, target, target, 1);
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
+    const std::span<const std::uint8_t> file = gathered.bytes();
     const HRESULT result =
         writer.bits_per_pixel() == 32 && writer.native_row_in_place(0) != nullptr
             ? decode_into_bitmap(file, config, writer, target, backdrop_of(info))

@@ -108,8 +108,20 @@ public:
     // one, else null.
     const std::uint8_t* add(const std::uint8_t* bgrx) {
         if (slight_) {
-            return add_slight(bgrx);
+            accumulate_slight(bgrx);
+        } else {
+            accumulate(bgrx);
         }
+        return close_row();
+    }
+
+    // A black row adds nothing to any sum: only the row is counted.
+    const std::uint8_t* add_black() { return close_row(); }
+
+    int output_rows() const { return out_row_; }
+
+private:
+    void accumulate(const std::uint8_t* bgrx) {
         std::uint64_t* sum = sums_.data();
         int x = 0;
         for (int i = 0; i < out_.width_px; ++i, sum += 3) {
@@ -127,6 +139,11 @@ public:
             sum[1] += green;
             sum[2] += red;
         }
+    }
+
+    // Counts the row just added; when it is the last of its output row's bin, finishes that
+    // row and returns it.
+    const std::uint8_t* close_row() {
         ++in_row_;
         const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
         if (in_row_ < row_end) {
@@ -134,6 +151,18 @@ public:
         }
         const std::uint64_t rows = static_cast<std::uint64_t>(
             row_end - bin_start(out_row_, in_.height_px, out_.height_px));
+        if (!slight_) {
+            finish(rows);
+        } else if (const std::uint64_t count = 2 * rows; (count & (count - 1)) == 0) {
+            finish_slight_by_shift(count);
+        } else {
+            finish_slight_by_reciprocal(count);
+        }
+        ++out_row_;
+        return row_.data();
+    }
+
+    void finish(std::uint64_t rows) {
         std::uint64_t last_count = 0;
         std::uint64_t reciprocal = 0;
         int shift = -1;  // count is 2^shift, or -1
@@ -147,7 +176,6 @@ public:
             std::uint64_t* bin = &sums_[static_cast<std::size_t>(i) * 3];
             std::uint8_t* pixel = &row_[static_cast<std::size_t>(i) * 4];
             if (shift >= 0) {
-                // Most bins of a slight shrink hold one or two pixels: a shift does.
                 for (int c = 0; c < 3; ++c) {
                     pixel[c] = static_cast<std::uint8_t>((bin[c] + count / 2) >> shift);
                     bin[c] = 0;
@@ -160,51 +188,55 @@ public:
             }
             pixel[3] = 0;
         }
-        ++out_row_;
-        return row_.data();
     }
 
-    int output_rows() const { return out_row_; }
-
-private:
     // A slight shrink (under half a side across) puts one or two stream columns in each output
-    // column. Each bin then counts as two samples, a lone column twice (its mean is the same),
-    // and the three channels of a pixel are summed at once in 16-bit lanes of one word.
-    const std::uint8_t* add_slight(const std::uint8_t* bgrx) {
-        const auto spread = [](std::uint32_t w) {
-            return std::uint64_t{w & 0xFFu} | (std::uint64_t{w & 0xFF00u} << 8) |
-                   (std::uint64_t{w & 0xFF0000u} << 16);
-        };
+    // column. Each bin then counts as two samples, a lone column twice (its mean is the same).
+    // The two pixels' channels are added in 16-bit lanes of one word, blue and red from the
+    // even bytes, green (and the unused fourth byte) from the odd ones: lanes B, R, G, X from
+    // the bottom. A bin of a slight shrink has at most 64 rows: 128 samples of 255 and the
+    // rounding fit a lane.
+    void accumulate_slight(const std::uint8_t* bgrx) {
+        constexpr std::uint32_t kEvenBytes = 0x00FF00FFu;
         for (std::size_t i = 0; i < packed_.size(); ++i) {
             std::uint32_t first;
             std::uint32_t second;
             std::memcpy(&first, bgrx + 4 * static_cast<std::size_t>(pair_[i].first), 4);
             std::memcpy(&second, bgrx + 4 * static_cast<std::size_t>(pair_[i].second), 4);
-            packed_[i] += spread(first) + spread(second);
+            const std::uint32_t blue_red = (first & kEvenBytes) + (second & kEvenBytes);
+            const std::uint32_t green = ((first >> 8) & kEvenBytes) + ((second >> 8) & kEvenBytes);
+            packed_[i] += blue_red | std::uint64_t{green} << 32;
         }
-        ++in_row_;
-        const int row_end = bin_start(out_row_ + 1, in_.height_px, out_.height_px);
-        if (in_row_ < row_end) {
-            return nullptr;
+    }
+
+    // Every bin of the row has the same power-of-two count: all lanes are rounded and shifted
+    // at once. A lane's value after the shift fits its low byte; what the shift brought down
+    // from the lane above lies above that byte and is masked off.
+    void finish_slight_by_shift(std::uint64_t count) {
+        const int shift = std::countr_zero(count);
+        const std::uint64_t half = (count / 2) * 0x0001000100010001u;
+        std::uint8_t* pixel = row_.data();
+        for (std::uint64_t& sum : packed_) {
+            const std::uint64_t mean = (sum + half) >> shift;
+            const auto out = static_cast<std::uint32_t>((mean & 0xFF) | ((mean >> 24) & 0xFF00) |
+                                                        ((mean & 0xFF0000)));
+            std::memcpy(pixel, &out, 4);
+            pixel += 4;
+            sum = 0;
         }
-        const std::uint64_t count =
-            2 * static_cast<std::uint64_t>(row_end -
-                                           bin_start(out_row_, in_.height_px, out_.height_px));
-        const int shift = (count & (count - 1)) == 0 ? std::countr_zero(count) : -1;
+    }
+
+    void finish_slight_by_reciprocal(std::uint64_t count) {
         const std::uint64_t reciprocal = ~std::uint64_t{0} / count + 1;
         std::uint8_t* pixel = row_.data();
         for (std::uint64_t& sum : packed_) {
-            for (int c = 0; c < 3; ++c) {
-                const std::uint64_t lane = (sum >> (16 * c)) & 0xFFFFu;
-                pixel[c] = shift >= 0 ? static_cast<std::uint8_t>((lane + count / 2) >> shift)
-                                      : rounded_mean(lane, count, reciprocal);
-            }
+            pixel[0] = rounded_mean(sum & 0xFFFF, count, reciprocal);
+            pixel[1] = rounded_mean((sum >> 32) & 0xFFFF, count, reciprocal);
+            pixel[2] = rounded_mean((sum >> 16) & 0xFFFF, count, reciprocal);
             pixel[3] = 0;
             pixel += 4;
             sum = 0;
         }
-        ++out_row_;
-        return row_.data();
     }
 
     static int bin_start(int index, int in, int out) {
@@ -235,7 +267,7 @@ private:
     std::vector<std::uint8_t> row_;
     bool slight_;
     std::vector<std::pair<int, int>> pair_;  // a slight shrink's first and last column per bin
-    std::vector<std::uint64_t> packed_;      // its sums, B, G, R in 16-bit lanes
+    std::vector<std::uint64_t> packed_;      // its sums, B, R, G, X in 16-bit lanes
     int in_row_ = 0;
     int out_row_ = 0;
 };
@@ -295,6 +327,21 @@ void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
         }
     } else {
         place_bgrx(row, placed_rows_++);
+    }
+    count_stream_row();
+}
+
+void ImageWriter::put_black_row() {
+    if (!accepting()) {
+        return;
+    }
+    if (reducer_ != nullptr) {
+        if (const std::uint8_t* reduced = reducer_->add_black()) {
+            place_bgrx(reduced, placed_rows_++);
+        }
+    } else {
+        black_row_.resize(static_cast<std::size_t>(stream_.width_px) * 4);
+        place_bgrx(black_row_.data(), placed_rows_++);
     }
     count_stream_row();
 }

@@ -1,7 +1,9 @@
 #include "platform/imgdec/private/stream_buffer.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat::imgdec {
@@ -30,7 +32,18 @@ bool StreamBuffer::append(std::span<const std::uint8_t> bytes) {
     }
     std::memcpy(data_ + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
+    touched_ = std::max(touched_, size_);
     return true;
+}
+
+void StreamBuffer::clear(std::size_t keep_bytes) {
+    size_ = 0;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t kept = (std::min(keep_bytes, capacity_) + page - 1) / page * page;
+    if (touched_ > kept) {
+        ::madvise(data_ + kept, touched_ - kept, MADV_DONTNEED);
+        touched_ = kept;
+    }
 }
 
 }  // namespace plat::imgdec

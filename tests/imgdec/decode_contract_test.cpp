@@ -329,6 +329,59 @@ TEST(DecodeLimits, OverTheCapShrinksKeepingProportionsAndColours) {
     }
 }
 
+// Output pixel (i, j) is the rounded mean of the stream pixels in columns [i * w / ow,
+// (i + 1) * w / ow) and rows [j * h / oh, (j + 1) * h / oh): every pixel counts once.
+Picture box_filtered(const Picture& in, int out_width, int out_height) {
+    Picture out(out_width, out_height);
+    for (int j = 0; j < out_height; ++j) {
+        for (int i = 0; i < out_width; ++i) {
+            const int x0 = i * in.width / out_width;
+            const int x1 = (i + 1) * in.width / out_width;
+            const int y0 = j * in.height / out_height;
+            const int y1 = (j + 1) * in.height / out_height;
+            int sums[3] = {};
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    sums[0] += in.at(x, y).r;
+                    sums[1] += in.at(x, y).g;
+                    sums[2] += in.at(x, y).b;
+                }
+            }
+            const int count = (x1 - x0) * (y1 - y0);
+            const auto mean = [&](int sum) {
+                return static_cast<std::uint8_t>((sum + count / 2) / count);
+            };
+            out.at(i, j) = {mean(sums[0]), mean(sums[1]), mean(sums[2])};
+        }
+    }
+    return out;
+}
+
+TEST(DecodeLimits, ShrinkingAveragesEveryPixelOnce) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        Request request;
+    };
+    const std::vector<Case> cases = {
+        {"slight, one or two columns a pixel", 97, 61, {.max_width = 80, .max_height = 80}},
+        {"slight, nearly half", 119, 40, {.max_width = 61, .max_height = 61}},
+        {"slight at 16 bpp", 97, 61, {.bits_per_pixel = 16, .max_width = 80, .max_height = 80}},
+        {"by three", 90, 60, {.max_width = 30, .max_height = 30}},
+        {"by four", 120, 80, {.max_width = 30, .max_height = 30}},
+        {"uneven", 101, 77, {.max_width = 23, .max_height = 23}},
+    };
+    for (const Case& c : cases) {
+        const Picture picture = photo_like(c.width, c.height, 31);
+        const Outcome outcome = decode(encode_png(picture), c.request);
+        ASSERT_EQ(outcome.result, IMGDEC_S_OK) << c.name;
+        ASSERT_LT(outcome.width, c.width) << c.name;
+        EXPECT_TRUE(pixels_match(outcome, box_filtered(picture, outcome.width, outcome.height), 0))
+            << c.name;
+    }
+}
+
 std::uint32_t crc32_of(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFF;
     for (std::size_t i = 0; i < size; ++i) {

@@ -113,6 +113,11 @@ TEST(DecodeFormats, EveryFormatAtEveryDepthGivesTheKnownPixels) {
             EXPECT_TRUE(blocks_match(outcome, picture, format.tolerance, format.edge_margin))
                 << format.name << " at " << depth << " bpp";
         }
+        // The fourth byte of every 32-bit pixel stays 0, whatever the codec writes there, an
+        // odd row's last pixel included.
+        const Outcome odd = decode(format.encode(block_picture(5, 3, 7)));
+        ASSERT_EQ(odd.result, IMGDEC_S_OK) << format.name;
+        EXPECT_EQ(odd.nonzero_fourth_bytes, 0) << format.name;
     }
 }
 
@@ -517,6 +522,97 @@ TEST(DecodeJpeg, GreyscaleAndAdobeCmyk) {
 }
 
 // Stored blocks A B C over D E F; each orientation must show them upright as listed.
+// Uncompressed strips are converted by the decoder from the file's bytes; the same pixels
+// compressed with LZW are read by the codec. Every layout must give the same bitmap either way.
+TEST(DecodeTiff, UncompressedStripsGiveWhatTheCodecReads) {
+    // An odd width (the last pixel of a row is read on its own) and every alpha from 0 to 255.
+    Picture picture = photo_like(37, 29, 11);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        picture.pixels[i].a = static_cast<std::uint8_t>(i * 7);
+    }
+    struct Case {
+        const char* name;
+        TiffLayout layout;
+        Request request;
+    };
+    const std::vector<Case> cases = {
+        {"rgb", {}, {}},
+        {"rgb, one strip", {.rows_per_strip = 29}, {}},
+        {"rgb, strips taller than the picture", {.rows_per_strip = 64}, {}},
+        {"rgb, a row a strip", {.rows_per_strip = 1}, {}},
+        {"rgb at 24 bpp", {}, {.bits_per_pixel = 24}},
+        {"rgb at 16 bpp", {}, {.bits_per_pixel = 16}},
+        {"rgb turned", {.orientation = 6}, {}},
+        {"rgb bottom row first", {.orientation = 4}, {}},
+        {"rgb shrunk", {}, {.max_width = 20, .max_height = 20}},
+        {"grey", {.samples = 1}, {}},
+        {"grey at 16 bpp, turned", {.samples = 1, .orientation = 8}, {.bits_per_pixel = 16}},
+        {"alpha", {.samples = 4}, {}},
+        {"alpha over a colour", {.samples = 4}, {.transparent = RGB(10, 200, 90)}},
+        {"premultiplied alpha", {.samples = 4, .premultiplied = true}, {}},
+        {"premultiplied alpha at 24 bpp, shrunk",
+         {.samples = 4, .premultiplied = true},
+         {.bits_per_pixel = 24, .max_width = 30, .max_height = 30}},
+    };
+    for (const Case& c : cases) {
+        TiffLayout compressed = c.layout;
+        compressed.compression = 5;
+        const Outcome raw = decode(encode_tiff_layout(picture, c.layout), c.request);
+        const Outcome codec = decode(encode_tiff_layout(picture, compressed), c.request);
+        ASSERT_EQ(raw.result, IMGDEC_S_OK) << c.name;
+        ASSERT_EQ(codec.result, IMGDEC_S_OK) << c.name;
+        EXPECT_EQ(raw.width, codec.width) << c.name;
+        EXPECT_EQ(raw.height, codec.height) << c.name;
+        EXPECT_TRUE(raw.pixels == codec.pixels) << c.name;
+        EXPECT_EQ(raw.nonzero_fourth_bytes, 0) << c.name;
+    }
+    // And both are the picture itself, not equally wrong.
+    Picture opaque = picture;
+    for (Rgba& p : opaque.pixels) {
+        p.a = 255;
+    }
+    EXPECT_TRUE(pixels_match(decode(encode_tiff_layout(opaque, {})), opaque, 0));
+}
+
+// A one-strip file whose strip lies outside the file: the picture fails, whichever reading
+// takes it.
+TEST(DecodeTiff, UncompressedStripThatTheFileCannotHoldFails) {
+    const Picture picture = photo_like(16, 8, 3);
+    const Bytes good = encode_tiff_layout(picture, {.rows_per_strip = 8});
+    // The one directory's entry for `tag`, a single value held in the entry itself.
+    const auto with_entry = [&](std::uint16_t tag, std::uint32_t value) {
+        Bytes file = good;
+        const auto le = [&](std::size_t at, int bytes) {
+            std::uint32_t v = 0;
+            for (int i = bytes - 1; i >= 0; --i) {
+                v = v << 8 | file[at + static_cast<std::size_t>(i)];
+            }
+            return v;
+        };
+        const std::size_t directory = le(4, 4);
+        for (std::size_t entry = directory + 2; entry < directory + 2 + 12 * le(directory, 2);
+             entry += 12) {
+            if (le(entry, 2) == tag) {
+                for (int i = 0; i < 4; ++i) {
+                    file[entry + 8 + static_cast<std::size_t>(i)] =
+                        static_cast<std::uint8_t>(value >> (8 * i));
+                }
+            }
+        }
+        return file;
+    };
+    ASSERT_EQ(decode(good).result, IMGDEC_S_OK);
+    constexpr std::uint16_t kStripOffsets = 273;
+    const std::vector<std::pair<const char*, Bytes>> damaged = {
+        {"strip past the end", with_entry(kStripOffsets, 0xFFFFFF00u)},
+        {"strip running past the end",
+         with_entry(kStripOffsets, static_cast<std::uint32_t>(good.size() - 100))},
+    };
+    for (const auto& [name, file] : damaged) {
+        EXPECT_LT(decode(file).result, 0) << name;
+    }
+}
+
 TEST(DecodeOrientation, AllEightOrientationsInEveryFormatThatCarriesOne) {
     struct Case {
         int orientation;

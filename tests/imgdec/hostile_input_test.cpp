@@ -56,6 +56,29 @@ TEST(HostileInput, TinyFilesClaimingHugePicturesFailWithinTheirBitmapsMemory) {
     EXPECT_EQ(decode(encode_jpeg(block_picture(2, 2, 8))).result, IMGDEC_S_OK);
 }
 
+// A valid picture, nearly all of it the black a run-length file leaves unset: it is shown,
+// within the memory of its bitmap; the rows no run reached cost no conversion.
+TEST(HostileInput, SmallRunLengthFileOfAHugePictureTakesOnlyItsBitmap) {
+    const Bytes file = bmp_rle_claiming(19712, 10242);
+    ASSERT_LT(file.size(), 100u);
+    const AllocationWatch watch;
+    const Outcome outcome = decode(file);
+    ASSERT_EQ(outcome.result, IMGDEC_S_OK);
+    const plat::imgdec::SizePx shown =
+        plat::imgdec::fit_output_size({19712, 10242}, 100, 10000, 10000);
+    ASSERT_EQ(outcome.width, shown.width_px);
+    ASSERT_EQ(outcome.height, shown.height_px);
+    const std::size_t bitmap_bytes =
+        static_cast<std::size_t>(shown.width_px) * static_cast<std::size_t>(shown.height_px) * 4;
+    EXPECT_LE(watch.peak_above_start(),
+              bitmap_bytes + 2 * outcome.pixels.size() * sizeof(Rgba) + kSlackBytes);
+    // The bottom row's runs, shrunk with the black row above them; black elsewhere.
+    EXPECT_GT(outcome.at(50, outcome.height - 1).r, 0);
+    EXPECT_GT(outcome.at(130, outcome.height - 1).g, 0);
+    EXPECT_EQ(outcome.at(50, 0), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(outcome.at(5000, outcome.height - 1), (Rgba{0, 0, 0, 255}));
+}
+
 TEST(HostileInput, ManyZeroDurationFramesStopAtTheWorkTheirPictureJustifies) {
     const Outcome endless = decode(encode_jxl_still_frames(256, 256, 60));
     EXPECT_LT(endless.result, 0);

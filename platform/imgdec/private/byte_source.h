@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/imgdec/image_decompress.h"
+#include "platform/imgdec/private/stream_buffer.h"
 
 namespace plat::imgdec {
 
@@ -27,11 +28,15 @@ public:
     bool read_exact(std::uint8_t* destination, std::size_t count) {
         return read(destination, count) == count;
     }
+    // The next `count` bytes, consumed, where they lie when the callback's buffer holds them
+    // all (valid until the next read), else copied together into `scratch`; fewer only at the
+    // end.
+    std::span<const std::uint8_t> read_span(std::size_t count, std::vector<std::uint8_t>& scratch);
     // Skips `count` bytes; false when the data ends first.
     bool skip(std::uint64_t count);
-    // Everything that is left, up to `limit` bytes; false when there is more than that (or the
-    // callback misbehaved).
-    bool gather_rest(std::vector<std::uint8_t>& into, std::size_t limit);
+    // Everything that is left, up to the buffer's capacity; false when there is more than that
+    // (or the callback misbehaved).
+    bool gather_rest(StreamBuffer& into);
 
     // The callback returned more than it was asked for; the data counts as ended.
     bool bad_callback() const { return bad_callback_; }

@@ -45,6 +45,9 @@ public:
 
     // One row of the stream, stream width pixels of bytes B, G, R, X (X is ignored).
     void put_bgrx_row(const std::uint8_t* row);
+    // One row of the stream, every pixel black: when the picture is shrunk it costs nothing
+    // but the output rows it completes, so blank rows a file merely claims stay cheap.
+    void put_black_row();
 
     // When the stream is not shrunk, a module may decode rows in the bitmap's own pixel format:
     // native_row() says where the next one goes, commit_native_row() takes it.
@@ -93,6 +96,7 @@ private:
     gdi::PixelView view_;
     std::unique_ptr<Reducer> reducer_;
     std::vector<std::uint8_t> native_scratch_;  // a row in bitmap format awaiting placement
+    std::vector<std::uint8_t> black_row_;       // a stream row of zeros, made when first needed
     int stream_rows_ = 0;
     int placed_rows_ = 0;
     bool stopped_ = false;

@@ -1,6 +1,8 @@
 // Platform-internal: room for a caller's stream of up to a given size, taken from the system
 // as address space that becomes memory only as bytes are written, and given back whole when it
-// ends. (Heap memory of this size may stay with the process after it is freed.)
+// ends. (Heap memory of this size may stay with the process after it is freed.) A buffer kept
+// for the next stream keeps the memory its last one touched, up to a bound, so that the next
+// stream's bytes land on pages already there.
 #pragma once
 
 #include <cstddef>
@@ -20,12 +22,16 @@ public:
     // False (nothing added) when the bytes do not fit.
     bool append(std::span<const std::uint8_t> bytes);
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    // Empties the buffer for the next stream; memory past the first `keep_bytes` goes back to
+    // the system.
+    void clear(std::size_t keep_bytes);
     std::size_t capacity() const { return capacity_; }
 
 private:
     std::uint8_t* data_ = nullptr;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
+    std::size_t touched_ = 0;  // bytes of memory the buffer holds, from its start
 };
 
 }  // namespace plat::imgdec
