@@ -409,6 +409,9 @@ namespace {
 // Reads the file into `held` while it is within kWholeFileBytes; true when it all came. Else
 // `held` keeps what was read, for the codec to start with.
 bool gather_whole_file(ByteSource& source, std::vector<std::uint8_t>& held) {
+    // Address space for the most it may hold: growing never copies, and only the pages the
+    // file fills become memory.
+    held.reserve(kWholeFileBytes);
     std::size_t size = 0;
     for (;;) {
         held.resize(size + kPieceBytes);
