@@ -59,21 +59,6 @@ void premultiplied_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_
     }
 }
 
-// An opaque row as the codec wrote it (B, G, R, 255): the bitmap's fourth byte stays 0. Two
-// pixels a word.
-void clear_fourth_bytes(std::uint8_t* row, int width_px) {
-    int x = 0;
-    for (; x + 2 <= width_px; x += 2, row += 8) {
-        std::uint64_t pixels;
-        std::memcpy(&pixels, row, 8);
-        pixels &= 0x00FFFFFF00FFFFFFu;
-        std::memcpy(row, &pixels, 8);
-    }
-    if (x < width_px) {
-        row[3] = 0;
-    }
-}
-
 // The codec writes into the 32-bit bitmap itself; each row is then finished in place.
 HRESULT decode_into_bitmap(std::span<const std::uint8_t> file, WebPDecoderConfig& config,
                            ImageWriter& writer, SizePx target, Backdrop back) {
