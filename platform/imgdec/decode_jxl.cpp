@@ -1,8 +1,9 @@
 // JPEG XL: the first frame (animations stop there); the orientation is applied by the writer;
 // alpha is composed over the backdrop. The data streams from the callback into the codec,
-// which keeps only what it has not consumed yet; the codec hands its rows over in pieces as it
-// renders them, and they go to the writer as soon as each row is whole, so no frame of our
-// own is kept.
+// which keeps only what it has not consumed yet. A 32-bit picture kept as stored is written by
+// the codec into the bitmap itself and finished there; otherwise the codec hands its rows over
+// in pieces as it renders them, and they go to the writer as soon as each row is whole. Either
+// way no frame of our own is kept.
 //
 // Damaged or truncated data: the picture fails.
 // Hostile files: the codec composes every zero-duration frame into the first shown one, and
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <jxl/decode.h>
@@ -36,6 +39,7 @@ namespace {
     X(JxlDecoderProcessInput)          \
     X(JxlDecoderReleaseInput)          \
     X(JxlDecoderSetImageOutCallback)   \
+    X(JxlDecoderSetImageOutBuffer)     \
     X(JxlDecoderSetInput)              \
     X(JxlDecoderSetKeepOrientation)    \
     X(JxlDecoderSetParallelRunner)     \
@@ -232,6 +236,64 @@ private:
     std::size_t next_row_ = 0;
 };
 
+// A 32-bit picture kept as stored, its rows one after another in the bitmap: the codec writes
+// the whole picture there itself (R, G, B, A), and it is finished in place afterwards, which
+// costs less than taking it over piece by piece.
+std::optional<ImageWriter::RowsInPlace> whole_picture_in_place(const ImageWriter& writer,
+                                                               SizePx stored) {
+    const std::optional<ImageWriter::RowsInPlace> rows = writer.rows_in_place();
+    if (writer.bits_per_pixel() != 32 || !rows ||
+        rows->step_bytes != std::ptrdiff_t{stored.width_px} * 4) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+// R, G, B, 255 to B, G, R, 0, eight pixels at a time.
+void opaque_rgba_to_bgrx(std::uint8_t* pixels, std::size_t count) {
+    using Pixels = std::uint32_t __attribute__((vector_size(32)));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8, pixels += sizeof(Pixels)) {
+        Pixels p;
+        std::memcpy(&p, pixels, sizeof p);
+        p = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+        std::memcpy(pixels, &p, sizeof p);
+    }
+    for (; i < count; ++i, pixels += 4) {
+        std::swap(pixels[0], pixels[2]);
+        pixels[3] = 0;
+    }
+}
+
+void rgba_to_bgrx(std::uint8_t* pixels, std::size_t count, Backdrop back) {
+    for (std::size_t i = 0; i < count; ++i, pixels += 4) {
+        const std::uint8_t red = pixels[0];
+        const std::uint8_t green = pixels[1];
+        const std::uint8_t blue = pixels[2];
+        const std::uint8_t alpha = pixels[3];
+        pixels[0] = compose(blue, alpha, back.blue);
+        pixels[1] = compose(green, alpha, back.green);
+        pixels[2] = compose(red, alpha, back.red);
+        pixels[3] = 0;
+    }
+}
+
+// Finishes a picture the codec wrote into the bitmap and hands its rows to the writer.
+bool finish_in_place(ImageWriter& writer, ImageWriter::RowsInPlace rows, SizePx stored,
+                     bool has_alpha, Backdrop back) {
+    const auto width = static_cast<std::size_t>(stored.width_px);
+    for (int y = 0; y < stored.height_px; ++y) {
+        std::uint8_t* row = rows.first_row + rows.step_bytes * y;
+        if (has_alpha) {
+            rgba_to_bgrx(row, width, back);
+        } else {
+            opaque_rgba_to_bgrx(row, width);
+        }
+        writer.commit_native_row();
+    }
+    return writer.complete();
+}
+
 }  // namespace
 
 HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -254,6 +316,8 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
     std::unique_ptr<RowCollector> collector;
     SizePx stored{};
     int orientation = 1;
+    bool has_alpha = false;
+    std::optional<ImageWriter::RowsInPlace> in_place;
     for (;;) {
         switch (JxlDecoderProcessInput(decoder.get())) {
             case JXL_DEC_NEED_MORE_INPUT:
@@ -271,6 +335,7 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
                 }
                 stored = {static_cast<int>(basic.xsize), static_cast<int>(basic.ysize)};
                 orientation = static_cast<int>(basic.orientation);
+                has_alpha = basic.alpha_bits > 0;
                 const std::uint64_t groups = ((std::uint64_t{basic.xsize} + 255) / 256) *
                                              ((std::uint64_t{basic.ysize} + 255) / 256);
                 runner.budget = std::max(kTasksAtLeast, groups * kTasksPerGroup);
@@ -285,6 +350,16 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
                 if (!writer->allocated()) {
                     return IMGDEC_E_OUTOFMEMORY;
                 }
+                in_place = whole_picture_in_place(*writer, stored);
+                if (in_place) {
+                    const std::size_t bytes = static_cast<std::size_t>(in_place->step_bytes) *
+                                              static_cast<std::size_t>(stored.height_px);
+                    if (JxlDecoderSetImageOutBuffer(decoder.get(), &kFormat, in_place->first_row,
+                                                    bytes) != JXL_DEC_SUCCESS) {
+                        return IMGDEC_E_CORRUPT;
+                    }
+                    break;
+                }
                 collector =
                     std::make_unique<RowCollector>(*writer, stored, backdrop_of(info), runner);
                 if (JxlDecoderSetImageOutCallback(decoder.get(), &kFormat, RowCollector::take,
@@ -294,7 +369,12 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
                 break;
             }
             case JXL_DEC_FULL_IMAGE:
-                if (writer == nullptr || runner.failed || !collector->complete() ||
+                if (writer != nullptr && in_place && !runner.failed &&
+                    finish_in_place(*writer, *in_place, stored, has_alpha, backdrop_of(info))) {
+                    bitmap = writer->release();
+                    return IMGDEC_S_OK;
+                }
+                if (writer == nullptr || in_place || runner.failed || !collector->complete() ||
                     !writer->complete()) {
                     return IMGDEC_E_CORRUPT;
                 }

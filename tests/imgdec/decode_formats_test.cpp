@@ -521,6 +521,24 @@ TEST(DecodeJpeg, GreyscaleAndAdobeCmyk) {
     }
 }
 
+// At 32 bits a pixel the codec writes a JPEG XL picture into the bitmap whole and it is finished
+// in place; at 24 its rows are taken over one by one. Both must show the same pixels, every
+// alpha composed over the backdrop.
+TEST(DecodeJxl, WholePictureInPlaceMatchesRowByRow) {
+    Picture picture = photo_like(37, 29, 5);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        picture.pixels[i].a = static_cast<std::uint8_t>(i * 7);
+    }
+    const Bytes file = encode_jxl(picture);
+    for (const COLORREF backdrop : {COLORREF{0xFFFFFFFF}, RGB(10, 200, 90)}) {
+        const Outcome whole = decode(file, {.bits_per_pixel = 32, .transparent = backdrop});
+        const Outcome rows = decode(file, {.bits_per_pixel = 24, .transparent = backdrop});
+        ASSERT_EQ(whole.result, IMGDEC_S_OK);
+        ASSERT_EQ(rows.result, IMGDEC_S_OK);
+        EXPECT_TRUE(whole.pixels == rows.pixels) << std::hex << backdrop;
+    }
+}
+
 // Stored blocks A B C over D E F; each orientation must show them upright as listed.
 // Uncompressed strips are converted by the decoder from the file's bytes; the same pixels
 // compressed with LZW are read by the codec. Every layout must give the same bitmap either way.
