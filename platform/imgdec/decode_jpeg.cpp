@@ -28,13 +28,13 @@
 #include "platform/imgdec/private/exif.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/image_writer.h"
+#include "platform/imgdec/private/jpeg_failure.h"
 #include "platform/imgdec/private/jpeg_lower_rows.h"
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
 #include <jpeglib.h>
 #undef TRUE
 #undef FALSE
-#include <jerror.h>
 
 namespace plat::imgdec {
 namespace {
@@ -57,12 +57,11 @@ constexpr std::size_t kWholeFileBytes = std::size_t{64} << 20;
 // How often the memory of the gathered file that both threads have read is given back.
 constexpr JDIMENSION kReleaseEveryRows = 128;
 
-struct JpegSession {
+struct JpegSession : JpegFailure {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source_manager{};
     jpeg_progress_mgr progress{};
-    std::jmp_buf failure{};
     ByteSource* source = nullptr;
     std::vector<std::uint8_t> held;  // the bytes the codec reads from
     std::size_t gathered = 0;        // bytes at the start of held, read before the codec began
@@ -73,25 +72,13 @@ struct JpegSession {
 };
 
 JpegSession& session_of(j_common_ptr cinfo) {
-    return *static_cast<JpegSession*>(cinfo->client_data);
-}
-
-[[noreturn]] void on_error(j_common_ptr cinfo) {
-    std::longjmp(session_of(cinfo).failure, 1);
-}
-
-void on_message(j_common_ptr cinfo, int level) {
-    // A scan that meets a marker before its last block: the data was cut short (a truncated
-    // file closed with an end marker). Everything else only flags damaged bits.
-    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) {
-        on_error(cinfo);
-    }
+    return *static_cast<JpegSession*>(static_cast<JpegFailure*>(cinfo->client_data));
 }
 
 void on_progress(j_common_ptr cinfo) {
     const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
     if (decompress->input_scan_number > session_of(cinfo).max_scans || decode_must_stop()) {
-        on_error(cinfo);
+        jump_to_failure(cinfo);
     }
 }
 
@@ -101,7 +88,7 @@ boolean fill_input_buffer(j_decompress_ptr cinfo) {
     JpegSession& s = session_of(reinterpret_cast<j_common_ptr>(cinfo));
     const std::size_t count = s.source->read(s.held.data(), s.held.size());
     if (count == 0) {
-        on_error(reinterpret_cast<j_common_ptr>(cinfo));
+        jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
     }
     cinfo->src->next_input_byte = s.held.data();
     cinfo->src->bytes_in_buffer = count;
@@ -259,7 +246,7 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENS
         }
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
         if (got == 0 || decode_must_stop()) {
-            on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+            jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
         }
         for (JDIMENSION i = 0; i < got; ++i) {
             if (clear) {
@@ -319,7 +306,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = static_cast<long>(kMaxCodecBytes);
-    cinfo.client_data = &s;
+    cinfo.client_data = static_cast<JpegFailure*>(&s);
     cinfo.src = &s.source_manager;
     s.source_manager.init_source = init_source;
     s.source_manager.fill_input_buffer = fill_input_buffer;
@@ -336,7 +323,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     const SizePx natural{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
     if (!size_is_acceptable(cinfo.image_width, cinfo.image_height)) {
         s.failure_result = IMGDEC_E_TOO_LARGE;
-        on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+        jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     const std::uint64_t blocks = total_blocks(cinfo);
     s.max_scans = static_cast<int>(
@@ -346,7 +333,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
         const std::uint64_t first_blocks =
             std::uint64_t{cinfo.comp_info[0].width_in_blocks} * cinfo.comp_info[0].height_in_blocks;
         if (!hold_ahead(s, static_cast<std::size_t>(first_blocks / 8))) {
-            on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+            jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
         }
     }
     const int orientation = orientation_from_markers(cinfo);
@@ -365,7 +352,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     writer = std::make_unique<ImageWriter>(info, stream, target, orientation);
     if (!writer->allocated()) {
         s.failure_result = IMGDEC_E_OUTOFMEMORY;
-        on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+        jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     const bool native = !cmyk && writer->takes_native_rows();
     if (native) {
@@ -374,7 +361,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     row.resize(static_cast<std::size_t>(stream.width_px) * 4);
     jpeg_start_decompress(&cinfo);
     if (!every_component_began(cinfo)) {
-        on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+        jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     const bool inverted = cinfo.saw_Adobe_marker != 0;
     if (native) {
@@ -390,7 +377,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW target_row = row.data();
         if (jpeg_read_scanlines(&cinfo, &target_row, 1) != 1 || decode_must_stop()) {
-            on_error(reinterpret_cast<j_common_ptr>(&cinfo));
+            jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
         }
         if (cmyk) {
             // Converted in place: each pixel is four bytes either way.
@@ -430,8 +417,8 @@ HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP
                     Cores cores) {
     JpegSession session;
     session.cinfo.err = jpeg_std_error(&session.errors);
-    session.errors.error_exit = on_error;
-    session.errors.emit_message = on_message;
+    session.errors.error_exit = jump_to_failure;
+    session.errors.emit_message = fail_on_cut_scan;
     session.source = &source;
     if (cores == Cores::two) {
         session.whole_file = gather_whole_file(source, session.held);

@@ -8,12 +8,12 @@
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/image_writer.h"
+#include "platform/imgdec/private/jpeg_failure.h"
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
 #include <jpeglib.h>
 #undef TRUE
 #undef FALSE
-#include <jerror.h>
 
 namespace plat::imgdec {
 namespace {
@@ -26,33 +26,21 @@ constexpr int kRowsPerCall = 16;
 
 std::atomic<std::uint64_t> g_two_thread_decodes{0};
 
-struct LowerSession {
+struct LowerSession : JpegFailure {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source{};
     jpeg_progress_mgr progress{};
-    std::jmp_buf failure{};
     const std::atomic<bool>* cancel = nullptr;
 };
 
 LowerSession& session_of(j_common_ptr cinfo) {
-    return *static_cast<LowerSession*>(cinfo->client_data);
-}
-
-[[noreturn]] void on_error(j_common_ptr cinfo) {
-    std::longjmp(session_of(cinfo).failure, 1);
-}
-
-// As on the program's thread: a scan cut short by a marker is a truncated file.
-void on_message(j_common_ptr cinfo, int level) {
-    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) {
-        on_error(cinfo);
-    }
+    return *static_cast<LowerSession*>(static_cast<JpegFailure*>(cinfo->client_data));
 }
 
 void on_progress(j_common_ptr cinfo) {
     if (session_of(cinfo).cancel->load(std::memory_order_relaxed) || decode_must_stop()) {
-        on_error(cinfo);
+        jump_to_failure(cinfo);
     }
 }
 
@@ -60,7 +48,7 @@ void init_source(j_decompress_ptr) {}
 
 // The whole file is in the buffer from the start: asking for more means it ended too soon.
 boolean fill_input_buffer(j_decompress_ptr cinfo) {
-    on_error(reinterpret_cast<j_common_ptr>(cinfo));
+    jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
 }
 
 void skip_input_data(j_decompress_ptr cinfo, long count) {
@@ -69,7 +57,7 @@ void skip_input_data(j_decompress_ptr cinfo, long count) {
         return;
     }
     if (static_cast<std::size_t>(count) > src.bytes_in_buffer) {
-        on_error(reinterpret_cast<j_common_ptr>(cinfo));
+        jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
     }
     src.next_input_byte += count;
     src.bytes_in_buffer -= static_cast<std::size_t>(count);
@@ -123,7 +111,7 @@ bool decode_lower(LowerSession& s, std::span<const std::uint8_t> file, const Jpe
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = static_cast<long>(kMaxCodecBytes);
-    cinfo.client_data = &s;
+    cinfo.client_data = static_cast<JpegFailure*>(&s);
     s.source.next_input_byte = file.data();
     s.source.bytes_in_buffer = file.size();
     s.source.init_source = init_source;
@@ -178,8 +166,8 @@ void JpegLowerRows::run() {
     const DecodeScope scope;
     LowerSession session;
     session.cinfo.err = jpeg_std_error(&session.errors);
-    session.errors.error_exit = on_error;
-    session.errors.emit_message = on_message;
+    session.errors.error_exit = jump_to_failure;
+    session.errors.emit_message = fail_on_cut_scan;
     session.cancel = &cancel_;
     made_ = decode_lower(session, file_, format_, first_row_, first_row_address_, step_bytes_,
                          bytes_read_);
