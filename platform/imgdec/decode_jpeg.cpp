@@ -51,7 +51,7 @@ constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
 constexpr int kRowsPerCall = 16;
 // A picture the program waits for is decoded on two threads from this size (below it, starting
 // the second one costs more than it brings), when its file is at most kWholeFileBytes: the
-// second decompressor reads the file from its start, so the file is gathered first.
+// second decompressor reads the file from its start, so the file is kept whole.
 constexpr std::uint64_t kTwoThreadsFromPixels = std::uint64_t{1} << 20;
 constexpr std::size_t kWholeFileBytes = std::size_t{64} << 20;
 // How often the memory of the gathered file that both threads have read is given back.
@@ -63,10 +63,15 @@ struct JpegSession : JpegFailure {
     jpeg_source_mgr source_manager{};
     jpeg_progress_mgr progress{};
     ByteSource* source = nullptr;
-    std::vector<std::uint8_t> held;  // the bytes the codec reads from
-    std::size_t gathered = 0;        // bytes at the start of held, read before the codec began
-    bool whole_file = false;         // they are every byte of the file
-    std::size_t released = 0;        // held's memory before this is given back
+    // The bytes the codec reads from. While the file is kept whole (`growing`), held has room
+    // reserved for kWholeFileBytes and every piece is added after the last; else each piece
+    // takes the place of the one before.
+    std::vector<std::uint8_t> held;
+    bool growing = false;
+    std::unique_ptr<GrowingFile> shared;  // held as the second decompressor sees it
+    bool whole_file = false;              // every byte of the file is in held
+    std::size_t codec_end = 0;            // the end of the bytes handed to the codec so far
+    std::size_t released = 0;             // held's memory before this is given back
     int max_scans = kMaxScans;
     HRESULT failure_result = IMGDEC_E_CORRUPT;
 };
@@ -84,14 +89,57 @@ void on_progress(j_common_ptr cinfo) {
 
 void init_source(j_decompress_ptr) {}
 
+// Adds the next piece of the file after the bytes held; false when the file has ended, or there
+// is no more room to keep it whole (the pieces then take each other's place).
+bool gather_piece(JpegSession& s) {
+    const std::size_t size = s.held.size();
+    if (size + kPieceBytes > kWholeFileBytes) {
+        s.growing = false;
+        return false;
+    }
+    s.held.resize(size + kPieceBytes);
+    const std::size_t got = s.source->read(s.held.data() + size, kPieceBytes);
+    s.held.resize(size + got);
+    if (s.shared) {
+        s.shared->publish(s.held.size());
+    }
+    if (got < kPieceBytes) {
+        s.whole_file = true;
+    }
+    return got > 0;
+}
+
+// Every piece of the file, up to kWholeFileBytes; the second decompressor reads them as they
+// come.
+void gather_rest(JpegSession& s) {
+    while (!s.whole_file && gather_piece(s)) {
+    }
+    if (s.shared) {
+        s.shared->end();
+    }
+}
+
 boolean fill_input_buffer(j_decompress_ptr cinfo) {
     JpegSession& s = session_of(reinterpret_cast<j_common_ptr>(cinfo));
+    // Bytes held but not yet the codec's (gathered while it decoded rows), or a new piece.
+    if (s.codec_end < s.held.size() || (s.growing && !s.whole_file && gather_piece(s))) {
+        cinfo->src->next_input_byte = s.held.data() + s.codec_end;
+        cinfo->src->bytes_in_buffer = s.held.size() - s.codec_end;
+        s.codec_end = s.held.size();
+        return TRUE;
+    }
+    if (s.growing || s.whole_file) {
+        // The file ended.
+        jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+    s.held.resize(std::max(s.held.size(), kPieceBytes));
     const std::size_t count = s.source->read(s.held.data(), s.held.size());
     if (count == 0) {
         jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
     }
     cinfo->src->next_input_byte = s.held.data();
     cinfo->src->bytes_in_buffer = count;
+    s.codec_end = s.held.size();
     return TRUE;
 }
 
@@ -125,6 +173,7 @@ bool hold_ahead(JpegSession& s, std::size_t wanted) {
     const std::size_t got = s.source->read(s.held.data() + have, wanted - have);
     src.next_input_byte = s.held.data();
     src.bytes_in_buffer = have + got;
+    s.codec_end = s.held.size();
     return have + got >= wanted;
 }
 
@@ -208,6 +257,9 @@ bool every_component_began(const jpeg_decompress_struct& cinfo) {
 // Gives back the memory of the gathered file that both decompressors have read past (they only
 // read forwards), so that the file does not stay whole beside the whole bitmap.
 void release_read_bytes(JpegSession& s, const JpegLowerRows& lower) {
+    if (!s.growing) {
+        return;  // the pieces take each other's place now
+    }
     static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     // The codec may still look a little behind its pointer (its bit buffer): keep a margin.
     constexpr std::size_t kMargin = std::size_t{64} << 10;
@@ -260,38 +312,62 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENS
     }
 }
 
-// The row where a second thread may take over, or the picture's height when it may not: a
-// baseline picture of the file held whole, its rows landing in the bitmap as they are.
-JDIMENSION lower_rows_from(const JpegSession& s, const ImageWriter& writer, Cores cores) {
+// Whether a second thread may make some of the rows: a baseline picture whose file is kept
+// whole, its rows landing in the bitmap as they are.
+bool two_threads_fit(const JpegSession& s, const ImageWriter& writer, Cores cores) {
     const jpeg_decompress_struct& cinfo = s.cinfo;
     const bool worth_it =
         std::uint64_t{cinfo.output_width} * cinfo.output_height >= kTwoThreadsFromPixels;
-    if (cores != Cores::two || !s.whole_file || cinfo.progressive_mode != 0 || !worth_it ||
-        !writer.rows_in_place()) {
-        return cinfo.output_height;
-    }
-    return static_cast<JDIMENSION>(
-        lower_rows_start(static_cast<int>(cinfo.output_height),
-                         cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size));
+    return cores == Cores::two && s.growing && cinfo.progressive_mode == 0 && worth_it &&
+           writer.rows_in_place();
 }
 
-// The upper rows here, the lower ones on a second thread; the writer takes them all once both
-// are made. Returns false when either part fails.
-bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
-                              JDIMENSION split_row, std::unique_ptr<JpegLowerRows>& lower) {
-    jpeg_decompress_struct& cinfo = s.cinfo;
+// Starts the second decompressor, which reads the file as the rest of it is gathered here.
+// When the file is too large to keep whole, it is stopped again (its rows count only if it
+// was done), and the pieces here take each other's place from then on.
+std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWriter& writer) {
+    const jpeg_decompress_struct& cinfo = s.cinfo;
     const ImageWriter::RowsInPlace rows = *writer.rows_in_place();
     const JpegRowFormat format{cinfo.scale_num, static_cast<int>(cinfo.out_color_space),
                                writer.bits_per_pixel() == 32};
-    lower = std::make_unique<JpegLowerRows>(s.held, format, static_cast<int>(split_row),
-                                            rows.first_row, rows.step_bytes);
-    read_native_rows(s, writer, width_px, split_row, lower.get());
-    if (!lower->finish()) {
-        return false;
+    s.shared = std::make_unique<GrowingFile>(s.held.data());
+    s.shared->publish(s.held.size());
+    auto lower =
+        std::make_unique<JpegLowerRows>(*s.shared, format, static_cast<int>(cinfo.output_height),
+                                        cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size,
+                                        JpegRowsOut{rows.first_row, rows.step_bytes});
+    gather_rest(s);
+    if (!s.whole_file) {
+        lower->stop();
     }
-    for (JDIMENSION y = split_row; y < cinfo.output_height; ++y) {
-        writer.commit_native_row();
+    return lower;
+}
+
+// The upper rows here, the lower ones on the second thread, split where it chose; the rest
+// here too when it made none. Returns false when the rows fail.
+bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
+                              JpegLowerRows& lower) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    const JDIMENSION height = cinfo.output_height;
+    for (;;) {
+        const JDIMENSION from = cinfo.output_scanline;
+        const auto wanted = static_cast<int>(std::min<JDIMENSION>(height, from + kRowsPerCall));
+        const auto end = static_cast<JDIMENSION>(lower.rows_for_program(wanted));
+        if (end <= from) {
+            break;
+        }
+        read_native_rows(s, writer, width_px, end, &lower);
     }
+    if (cinfo.output_scanline < height && lower.finish()) {
+        // The codec's own end-of-picture checks ran on the second thread.
+        while (writer.rows_delivered() < static_cast<int>(height)) {
+            writer.commit_native_row();
+        }
+        return writer.complete();
+    }
+    lower.finish();
+    read_native_rows(s, writer, width_px, height, &lower);
+    jpeg_finish_decompress(&cinfo);
     return writer.complete();
 }
 
@@ -314,7 +390,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     s.source_manager.resync_to_restart = jpeg_resync_to_restart;
     s.source_manager.term_source = term_source;
     s.source_manager.next_input_byte = s.held.data();
-    s.source_manager.bytes_in_buffer = s.gathered;
+    s.source_manager.bytes_in_buffer = 0;
     s.progress.progress_monitor = on_progress;
     cinfo.progress = &s.progress;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
@@ -329,6 +405,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     s.max_scans = static_cast<int>(
         std::clamp<std::uint64_t>(kScanBlockBudget / blocks, kMinScans, kMaxScans));
     if (cinfo.progressive_mode != 0) {
+        s.growing = false;
         // The first scan codes each block of the first component in a bit at least.
         const std::uint64_t first_blocks =
             std::uint64_t{cinfo.comp_info[0].width_in_blocks} * cinfo.comp_info[0].height_in_blocks;
@@ -364,14 +441,14 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
         jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     const bool inverted = cinfo.saw_Adobe_marker != 0;
+    if (native && two_threads_fit(s, *writer, cores)) {
+        lower = start_lower_rows(s, *writer);
+        return read_rows_on_two_threads(s, *writer, stream.width_px, *lower) ? IMGDEC_S_OK
+                                                                             : IMGDEC_E_CORRUPT;
+    }
+    // One thread: the pieces need not stay.
+    s.growing = false;
     if (native) {
-        const JDIMENSION split_row = lower_rows_from(s, *writer, cores);
-        if (split_row < cinfo.output_height) {
-            // The codec's own end-of-picture checks ran on the second thread.
-            return read_rows_on_two_threads(s, *writer, stream.width_px, split_row, lower)
-                       ? IMGDEC_S_OK
-                       : IMGDEC_E_CORRUPT;
-        }
         read_native_rows(s, *writer, stream.width_px, cinfo.output_height);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -391,28 +468,6 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
 
 }  // namespace
 
-namespace {
-
-// Reads the file into `held` while it is within kWholeFileBytes; true when it all came. Else
-// `held` keeps what was read, for the codec to start with.
-bool gather_whole_file(ByteSource& source, std::vector<std::uint8_t>& held) {
-    // Address space for the most it may hold: growing never copies, and only the pages the
-    // file fills become memory.
-    held.reserve(kWholeFileBytes);
-    std::size_t size = 0;
-    for (;;) {
-        held.resize(size + kPieceBytes);
-        const std::size_t got = source.read(held.data() + size, kPieceBytes);
-        size += got;
-        if (got < kPieceBytes || size >= kWholeFileBytes) {
-            held.resize(size);
-            return got < kPieceBytes;
-        }
-    }
-}
-
-}  // namespace
-
 HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap,
                     Cores cores) {
     JpegSession session;
@@ -421,11 +476,11 @@ HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     session.errors.emit_message = fail_on_cut_scan;
     session.source = &source;
     if (cores == Cores::two) {
-        session.whole_file = gather_whole_file(source, session.held);
-        session.gathered = session.held.size();
+        // Address space for the most the file may have: growing never moves what is held, and
+        // only the pages the file fills become memory.
+        session.held.reserve(kWholeFileBytes);
+        session.growing = true;
     }
-    // The codec starts with what was gathered, then reads on in pieces.
-    session.held.resize(std::max(session.held.size(), kPieceBytes));
     std::unique_ptr<ImageWriter> writer;
     std::vector<std::uint8_t> row;
     std::unique_ptr<JpegLowerRows> lower;

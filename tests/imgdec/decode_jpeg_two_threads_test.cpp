@@ -20,6 +20,7 @@ using namespace imgdec_fixtures;
 // Over the size from which the decode takes a second thread.
 constexpr int kWidth = 1100;
 constexpr int kHeight = 1000;
+constexpr int kAttempts = 5;
 
 // What the codec alone makes of the file, top row first.
 std::vector<Rgba> codec_pixels(const Bytes& file) {
@@ -87,16 +88,22 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
         if (c.mirrored) {
             expected = upside_down(std::move(expected), kWidth);
         }
-        const std::uint64_t before = plat::imgdec::pictures_decoded_on_two_threads();
-        const Outcome outcome = decode(file, {.bits_per_pixel = c.depth});
-        ASSERT_EQ(outcome.result, IMGDEC_S_OK) << c.name;
-        EXPECT_EQ(plat::imgdec::pictures_decoded_on_two_threads(), before + 1) << c.name;
-        ASSERT_EQ(outcome.width, kWidth) << c.name;
-        ASSERT_EQ(outcome.height, kHeight) << c.name;
-        const auto differs =
-            std::mismatch(expected.begin(), expected.end(), outcome.pixels.begin());
-        EXPECT_TRUE(differs.first == expected.end())
-            << c.name << ": first difference at pixel " << (differs.first - expected.begin());
+        // The second thread takes rows only when it gets ahead of the program's thread; on a
+        // crowded machine it may start too late, and the program's thread makes them all.
+        bool on_two_threads = false;
+        for (int attempt = 0; attempt < kAttempts && !on_two_threads; ++attempt) {
+            const std::uint64_t before = plat::imgdec::pictures_decoded_on_two_threads();
+            const Outcome outcome = decode(file, {.bits_per_pixel = c.depth});
+            on_two_threads = plat::imgdec::pictures_decoded_on_two_threads() == before + 1;
+            ASSERT_EQ(outcome.result, IMGDEC_S_OK) << c.name;
+            ASSERT_EQ(outcome.width, kWidth) << c.name;
+            ASSERT_EQ(outcome.height, kHeight) << c.name;
+            const auto differs =
+                std::mismatch(expected.begin(), expected.end(), outcome.pixels.begin());
+            EXPECT_TRUE(differs.first == expected.end())
+                << c.name << ": first difference at pixel " << (differs.first - expected.begin());
+        }
+        EXPECT_TRUE(on_two_threads) << c.name;
     }
 }
 
@@ -111,6 +118,18 @@ TEST_F(DecodeJpegTwoThreads, ATruncatedFileFailsWhereverItEnds) {
         EXPECT_LT(outcome.result, 0) << kept;
         EXPECT_FALSE(outcome.bitmap_written) << kept;
     }
+}
+
+// A file too large to keep whole (here: a picture followed by more bytes than that) is read
+// on in pieces, and none of the bytes gathered before that was known are lost.
+TEST_F(DecodeJpegTwoThreads, AFileTooLargeToKeepWholeLosesNoBytes) {
+    const Bytes picture = encode_jpeg(photo_like(kWidth, kHeight, 13), {.quality = 90});
+    const std::vector<Rgba> expected = codec_pixels(picture);
+    Bytes file = picture;
+    file.resize(picture.size() + (std::size_t{65} << 20), 0);
+    const Outcome outcome = decode(file);
+    ASSERT_EQ(outcome.result, IMGDEC_S_OK);
+    EXPECT_TRUE(outcome.pixels == expected);
 }
 
 }  // namespace

@@ -2,17 +2,48 @@
 // the program's thread decodes the upper ones, for a picture the program waits for.
 //
 // Entropy-coded data has no way into its middle: the second decompressor reads through the
-// upper rows' data without making their pixels, which costs about half of what making them
-// would on a photo. The split therefore puts more rows above than below (lower_rows_start).
+// upper rows' data without making their pixels, which costs about two thirds of what making
+// them would on a photo. It starts as soon as the header is read, reading the file as the
+// program's thread gathers it, and it chooses where its rows begin while both run: where the
+// rows left to it are as many as those the program's thread still has to make above them.
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <span>
+#include <mutex>
 #include <thread>
 
 namespace plat::imgdec {
+
+struct LowerSession;
+
+// A file that the program's thread gathers while the second thread reads it: the bytes before
+// `available()` never change again, and no byte moves (the buffer has all its room reserved).
+class GrowingFile {
+public:
+    explicit GrowingFile(const std::uint8_t* start) : start_(start) {}
+
+    const std::uint8_t* start() const { return start_; }
+    // The program's thread: the first `size` bytes are in place.
+    void publish(std::size_t size);
+    // The program's thread: no more bytes will come (the file ended, or it is too large to be
+    // held whole).
+    void end();
+    // The second thread: waits until more than `have` bytes are in place, the gathering ended
+    // or `cancel` is set; returns the bytes in place.
+    std::size_t wait_beyond(std::size_t have, const std::atomic<bool>& cancel);
+    // Wakes a waiting reader to look at its cancel flag.
+    void wake();
+
+private:
+    const std::uint8_t* start_;
+    std::mutex lock_;
+    std::condition_variable more_;
+    std::size_t size_ = 0;
+    bool ended_ = false;
+};
 
 // What the second decompressor makes, as the first one was told.
 struct JpegRowFormat {
@@ -21,38 +52,54 @@ struct JpegRowFormat {
     bool clear_fourth_bytes = false;
 };
 
-// The first row for the second thread of a picture of `height` rows decoded in row groups of
-// `group_rows`.
-int lower_rows_start(int height, int group_rows);
+// Where the picture's rows go: row y at first_row_address + y * step_bytes.
+struct JpegRowsOut {
+    std::uint8_t* first_row_address = nullptr;
+    std::ptrdiff_t step_bytes = 0;
+};
 
 class JpegLowerRows {
 public:
-    // Starts decoding rows [first_row, the picture's last row] of `file` (held whole by the
-    // caller, unchanged until this object ends) into first_row_address + y * step_bytes.
-    JpegLowerRows(std::span<const std::uint8_t> file, JpegRowFormat format, int first_row,
-                  std::uint8_t* first_row_address, std::ptrdiff_t step_bytes);
-    // Stops the thread at its next row group and joins it.
-    ~JpegLowerRows();
+    // Starts reading `file` (which outlives this object) for a picture of `height` rows made
+    // in groups of `group_rows`.
+    JpegLowerRows(GrowingFile& file, JpegRowFormat format, int height, int group_rows,
+                  JpegRowsOut out);
+    ~JpegLowerRows() { stop(); }
     JpegLowerRows(const JpegLowerRows&) = delete;
     JpegLowerRows& operator=(const JpegLowerRows&) = delete;
 
-    // Waits for the thread; true when every row it was given is made and the data ended
-    // properly after them.
+    // The program's thread, before it makes rows up to `wanted`: how far it may go. Less than
+    // `wanted` once the second thread has taken the rows from there on; `wanted` while it has
+    // not (those rows are then the program's, and never the second thread's).
+    int rows_for_program(int wanted);
+    // Waits for the thread. True when it made every row from rows_for_program's end on and
+    // the data ended properly after them; false when it made none or failed, and the program's
+    // thread makes the rest itself.
     bool finish();
+    // Stops the thread at its next row group, unless it is done, and joins it; it then has
+    // made its rows only if it was done.
+    void stop();
 
     // How far into the file the second decompressor has read; it never reads before this again.
     std::size_t bytes_read() const { return bytes_read_.load(std::memory_order_acquire); }
 
 private:
     void run();
+    bool decode(LowerSession& session);
+    // At `row` of the reading through: how many rows to read through before asking again, or 0
+    // when the rows from `row` on are taken now (see rows_for_program).
+    int rows_to_pass(int row);
 
-    std::span<const std::uint8_t> file_;
+    GrowingFile& file_;
     JpegRowFormat format_;
-    int first_row_;
-    std::uint8_t* first_row_address_;
-    std::ptrdiff_t step_bytes_;
+    int height_;
+    int group_rows_;
+    JpegRowsOut out_;
     std::atomic<bool> cancel_{false};
     std::atomic<std::size_t> bytes_read_{0};
+    std::mutex split_lock_;
+    int claimed_ = 0;    // rows [0, claimed_) are the program's thread's
+    int split_ = -1;     // the second thread's first row, once it has taken its rows
     bool made_ = false;  // written by the thread, read after the join
     std::thread thread_;
 };
