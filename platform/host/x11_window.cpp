@@ -161,6 +161,11 @@ public:
             return;
         }
         stylus_.place(place_screen(width_, height_));
+        if (!mapped_) {
+            // The window appears with its first frame.
+            XMapWindow(display_, window_);
+            mapped_ = true;
+        }
         XImage& image = *image_->get();
         draw_placed_screen(reinterpret_cast<const std::uint32_t*>(screen.data),
                            static_cast<int>(screen.stride_bytes), stylus_.placement(),
@@ -261,7 +266,6 @@ private:
             XScreenSaverSuspend(display_, True);
         }
         shared_memory_ = XShmQueryExtension(display_) != False;
-        XMapWindow(display_, window_);
         if (!ensure_image()) {
             XDestroyWindow(display_, window_);
             throw WindowUnavailable("cannot draw into the window on the X display");
@@ -385,6 +389,7 @@ private:
     int height_ = 0;
     bool shared_memory_ = false;
     bool put_outstanding_ = false;
+    bool mapped_ = false;
     std::unique_ptr<WindowImage> image_;
     // Asked for once the window is up; dropped before the display closes.
     std::unique_ptr<ScreenSaverInhibit> inhibit_;
