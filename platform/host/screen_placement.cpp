@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <vector>
 
 #include "platform/gdi/surface.h"
 
@@ -37,22 +38,40 @@ void draw_placed_screen(const std::uint32_t* screen, int screen_stride_bytes,
                         const ScreenPlacement& placement, std::uint32_t* window, int width,
                         int height, int stride_bytes) {
     const int scale = std::max(placement.scale, 1);
+    // Only the columns inside the window; the screen's column under each, worked out once.
+    const int first = std::clamp(placement.left, 0, width);
+    const int end = std::clamp(placement.left + placement.width, first, width);
+    std::vector<int> columns(static_cast<std::size_t>(end - first));
+    for (int x = first; x < end; ++x) {
+        columns[static_cast<std::size_t>(x - first)] = (x - placement.left) / scale;
+    }
+    const auto row_at = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(window) +
+                                                static_cast<std::ptrdiff_t>(y) * stride_bytes);
+    };
+    const std::uint32_t* drawn = nullptr;  // the row above, when it shows the same screen row
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(window) +
-                                                     static_cast<std::ptrdiff_t>(y) * stride_bytes);
-        std::fill(row, row + width, 0u);
-        if (y < placement.top || y >= placement.top + placement.height) {
+        std::uint32_t* row = row_at(y);
+        const int screen_y = y - placement.top;
+        if (screen_y < 0 || screen_y >= placement.height) {
+            std::fill(row, row + width, 0u);
+            drawn = nullptr;
+            continue;
+        }
+        if (drawn != nullptr && screen_y % scale != 0) {
+            std::copy(drawn, drawn + width, row);
+            drawn = row;
             continue;
         }
         const auto* source = reinterpret_cast<const std::uint32_t*>(
             reinterpret_cast<const std::uint8_t*>(screen) +
-            static_cast<std::ptrdiff_t>((y - placement.top) / scale) * screen_stride_bytes);
-        // Only the columns inside the window.
-        const int first = std::max(0, placement.left);
-        const int end = std::min(width, placement.left + placement.width);
-        for (int x = first; x < end; ++x) {
-            row[x] = source[(x - placement.left) / scale] & 0x00ffffffu;
+            static_cast<std::ptrdiff_t>(screen_y / scale) * screen_stride_bytes);
+        std::fill(row, row + first, 0u);
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            row[first + static_cast<int>(k)] = source[columns[k]] & 0x00ffffffu;
         }
+        std::fill(row + end, row + width, 0u);
+        drawn = row;
     }
 }
 

@@ -231,14 +231,16 @@ private:
         height_ = kHeightPx * scale;
         const Window root = RootWindow(display_, screen);
         XSetWindowAttributes attributes{};
-        attributes.background_pixel = BlackPixel(display_, screen);
+        // No background: the server paints nothing of its own before (or between) the
+        // frames, which fill the whole window.
+        attributes.background_pixmap = None;
         attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask |
                                 ButtonPressMask | ButtonReleaseMask | Button1MotionMask;
         const int x = std::max(0, (DisplayWidth(display_, screen) - width_) / 2);
         const int y = std::max(0, (DisplayHeight(display_, screen) - height_) / 2);
         window_ = XCreateWindow(display_, root, x, y, static_cast<unsigned>(width_),
                                 static_cast<unsigned>(height_), 0, depth_, InputOutput, visual,
-                                CWBackPixel | CWEventMask, &attributes);
+                                CWBackPixmap | CWEventMask, &attributes);
 
         XSizeHints size{};
         size.flags = PPosition | PSize | PMinSize;
