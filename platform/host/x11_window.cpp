@@ -65,8 +65,12 @@ public:
         image_ = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
         if (image_ != nullptr) {
-            image_->data = static_cast<char*>(
-                std::calloc(static_cast<std::size_t>(image_->bytes_per_line), height));
+            const std::size_t bytes =
+                static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height);
+            image_->data = static_cast<char*>(std::malloc(bytes));
+            if (image_->data != nullptr) {
+                std::memset(image_->data, 0, bytes);  // touched now, as the shared one is
+            }
         }
     }
     ~WindowImage() { release(); }
@@ -93,6 +97,9 @@ private:
             return false;
         }
         image_->data = segment_.shmaddr;
+        // Touched now, on the thread that opens the window, rather than page by page by the
+        // first frame once the program's first picture is ready.
+        std::memset(segment_.shmaddr, 0, bytes);
         segment_.readOnly = False;
         g_request_failed = false;
         XShmAttach(display_, &segment_);
