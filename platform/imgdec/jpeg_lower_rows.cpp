@@ -9,6 +9,7 @@
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/image_writer.h"
 #include "platform/imgdec/private/jpeg_failure.h"
+#include "platform/imgdec/private/jpeg_source_skip.h"
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
 #include <jpeglib.h>
@@ -60,19 +61,6 @@ boolean fill_input_buffer(j_decompress_ptr cinfo) {
     cinfo->src->bytes_in_buffer = available - s.seen;
     s.seen = available;
     return TRUE;
-}
-
-void skip_input_data(j_decompress_ptr cinfo, long count) {
-    jpeg_source_mgr& src = *cinfo->src;
-    while (count > 0) {
-        if (src.bytes_in_buffer == 0) {
-            fill_input_buffer(cinfo);
-        }
-        const std::size_t step = std::min(src.bytes_in_buffer, static_cast<std::size_t>(count));
-        src.next_input_byte += step;
-        src.bytes_in_buffer -= step;
-        count -= static_cast<long>(step);
-    }
 }
 
 void term_source(j_decompress_ptr) {}
