@@ -20,6 +20,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "platform/imgdec/image_limits.h"
@@ -312,7 +313,8 @@ bool two_threads_fit(const JpegSession& s, const ImageWriter& writer, Cores core
 
 // Starts the second decompressor, which reads the file as the rest of it is gathered here.
 // When the file is too large to keep whole, it is stopped again (its rows count only if it
-// was done), and the pieces here take each other's place from then on.
+// was done), and the pieces here take each other's place from then on. None when no thread
+// could be started.
 std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWriter& writer) {
     const jpeg_decompress_struct& cinfo = s.cinfo;
     const ImageWriter::RowsInPlace rows = *writer.rows_in_place();
@@ -320,10 +322,15 @@ std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWrite
                                writer.bits_per_pixel() == 32};
     s.shared = std::make_unique<GrowingFile>(s.held.data());
     s.shared->publish(s.held.size());
-    auto lower =
-        std::make_unique<JpegLowerRows>(*s.shared, format, static_cast<int>(cinfo.output_height),
-                                        cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size,
-                                        JpegRowsOut{rows.first_row, rows.step_bytes});
+    std::unique_ptr<JpegLowerRows> lower;
+    try {
+        lower = std::make_unique<JpegLowerRows>(*s.shared, format,
+                                                static_cast<int>(cinfo.output_height),
+                                                cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size,
+                                                JpegRowsOut{rows.first_row, rows.step_bytes});
+    } catch (const std::system_error&) {
+        return nullptr;  // the system has no thread to spare: one thread makes every row
+    }
     gather_rest(s);
     if (!s.whole_file) {
         lower->stop();
@@ -431,8 +438,10 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     const bool inverted = cinfo.saw_Adobe_marker != 0;
     if (native && two_threads_fit(s, *writer, cores)) {
         lower = start_lower_rows(s, *writer);
-        return read_rows_on_two_threads(s, *writer, stream.width_px, *lower) ? IMGDEC_S_OK
-                                                                             : IMGDEC_E_CORRUPT;
+        if (lower) {
+            return read_rows_on_two_threads(s, *writer, stream.width_px, *lower) ? IMGDEC_S_OK
+                                                                                 : IMGDEC_E_CORRUPT;
+        }
     }
     // One thread: the pieces need not stay.
     s.growing = false;

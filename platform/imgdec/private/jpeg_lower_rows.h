@@ -19,8 +19,8 @@ namespace plat::imgdec {
 
 struct LowerSession;
 
-// A file that the program's thread gathers while the second thread reads it: the bytes before
-// `available()` never change again, and no byte moves (the buffer has all its room reserved).
+// A file that the program's thread gathers while the second thread reads it: bytes once
+// published never change again, and no byte moves (the buffer has all its room reserved).
 class GrowingFile {
 public:
     explicit GrowingFile(const std::uint8_t* start) : start_(start) {}
@@ -61,7 +61,7 @@ struct JpegRowsOut {
 class JpegLowerRows {
 public:
     // Starts reading `file` (which outlives this object) for a picture of `height` rows made
-    // in groups of `group_rows`.
+    // in groups of `group_rows`. Throws std::system_error when no thread can be started.
     JpegLowerRows(GrowingFile& file, JpegRowFormat format, int height, int group_rows,
                   JpegRowsOut out);
     ~JpegLowerRows() { stop(); }
