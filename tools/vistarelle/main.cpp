@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -106,18 +107,27 @@ int play(const fs::path& folder, char** argv) {
         ::unsetenv(kNoWindowVariable);
         return vistarelle::launcher::play_headless(reason);
     }
-    if (const auto reason = vistarelle::launcher::first_reason_list_fails(folder)) {
-        std::cerr << "vistarelle: " << *reason << '\n';
-    }
+    // The list is checked beside the program's own start, which does not wait for it: a show
+    // of a thousand pictures takes milliseconds to check. Its line comes out whenever it is
+    // ready beside a window; it comes first when there is none, and the check is waited for
+    // before the program ends or starts anew.
+    auto check = std::async(std::launch::async, [folder] {
+        if (const auto reason = vistarelle::launcher::first_reason_list_fails(folder)) {
+            std::cerr << "vistarelle: " + *reason + '\n';
+        }
+    });
     plat::host::SdlOptions options;
-    options.window_failed_late = [argv](const std::string& why) {
+    options.window_failed_late = [argv, &check](const std::string& why) {
+        check.wait();
         restart_without_window(argv, why);
     };
     try {
         return plat::host::run_with_sdl([] { return AfxWinMain(); }, options);
     } catch (const plat::host::WindowUnavailable& e) {
+        check.wait();  // its line comes before the headless run's own
         return vistarelle::launcher::play_headless(e.what());
     } catch (const std::exception& e) {
+        check.wait();
         std::cerr << "vistarelle: the window failed: " << e.what() << '\n';
         return kExitFailure;
     }
