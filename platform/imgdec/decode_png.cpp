@@ -7,6 +7,8 @@
 //
 // Damaged or truncated data: the picture fails (a bad critical-chunk checksum, broken
 // compressed data, or data ending before the last row).
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -35,7 +37,9 @@ int read_stream(spng_ctx*, void* user, void* destination, std::size_t length) {
     return source.read_exact(static_cast<std::uint8_t*>(destination), length) ? 0 : SPNG_IO_EOF;
 }
 
-void rgba8_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px, Backdrop back) {
+// Pixel by pixel: opaque ones swapped, the others composed over the backdrop.
+void rgba8_pixels_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px,
+                          Backdrop back) {
     for (int x = 0; x < width_px; ++x, rgba += 4, bgrx += 4) {
         const unsigned alpha = rgba[3];
         if (alpha == 255) {
@@ -48,6 +52,45 @@ void rgba8_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px, B
             bgrx[2] = compose(rgba[0], alpha, back.red);
         }
         bgrx[3] = 0;
+    }
+}
+
+// The pixels from the first up to the first group of eight with one not opaque, swapped eight
+// at a time in a vector the compiler maps onto the machine's own; returns how many.
+int opaque_rgba8_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px) {
+    if constexpr (std::endian::native != std::endian::little) {
+        return 0;
+    } else {
+        using Pixels = std::uint32_t __attribute__((vector_size(32)));
+        const Pixels low_byte = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        const Pixels second_byte = low_byte << 8;
+        int x = 0;
+        for (; x + 8 <= width_px; x += 8) {
+            Pixels pixels;
+            std::memcpy(&pixels, rgba + 4 * x, sizeof pixels);  // R, G, B, A from the low byte
+            // All eight alphas are 255 when they are in the bytes all eight have in common.
+            std::uint64_t pairs[4];
+            std::memcpy(pairs, &pixels, sizeof pairs);
+            const std::uint64_t common = pairs[0] & pairs[1] & pairs[2] & pairs[3];
+            if (((common & (common >> 32)) >> 24 & 0xFF) != 0xFF) {
+                break;
+            }
+            const Pixels swapped =
+                ((pixels & low_byte) << 16) | (pixels & second_byte) | ((pixels >> 16) & low_byte);
+            std::memcpy(bgrx + 4 * x, &swapped, sizeof swapped);
+        }
+        return x;
+    }
+}
+
+void rgba8_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px, Backdrop back) {
+    int x = 0;
+    while (x < width_px) {
+        x += opaque_rgba8_to_bgrx(rgba + 4 * x, bgrx + 4 * x, width_px - x);
+        // The group that was not all opaque, or the last few pixels.
+        const int rest = std::min(width_px - x, 8);
+        rgba8_pixels_to_bgrx(rgba + 4 * x, bgrx + 4 * x, rest, back);
+        x += rest;
     }
 }
 
@@ -80,6 +123,20 @@ RowFormat row_format(const spng_ihdr& header) {
         return {SPNG_FMT_RGBA16, 8, rgba16_to_bgrx};
     }
     return {SPNG_FMT_RGBA8, 4, rgba8_to_bgrx};
+}
+
+// One decoded row to the writer: converted straight into the bitmap when its rows are the
+// stream's as they are, else through `bgrx` (a row of the stream's width).
+void put_row(const RowFormat& format, const std::uint8_t* row, std::vector<std::uint8_t>& bgrx,
+             ImageWriter& writer, Backdrop back) {
+    const int width = static_cast<int>(bgrx.size() / 4);
+    if (writer.bits_per_pixel() == 32 && writer.takes_native_rows()) {
+        format.to_bgrx(row, writer.native_row(), width, back);
+        writer.commit_native_row();
+        return;
+    }
+    format.to_bgrx(row, bgrx.data(), width, back);
+    writer.put_bgrx_row(bgrx.data());
 }
 
 // Adam7: where each of the seven passes starts and how far it steps, in rows and columns.
@@ -147,8 +204,7 @@ HRESULT decode_interlaced(spng_ctx* context, const spng_ihdr& header, const RowF
                             pixel);
             }
         }
-        format.to_bgrx(row.data(), bgrx.data(), static_cast<int>(width), back);
-        writer.put_bgrx_row(bgrx.data());
+        put_row(format, row.data(), bgrx, writer, back);
     }
     return IMGDEC_S_OK;
 }
@@ -169,8 +225,7 @@ HRESULT decode_rows(spng_ctx* context, const spng_ihdr& header, const RowFormat&
     do {
         status = spng_decode_row(context, row.data(), row.size());
         if (status == 0 || status == SPNG_EOI) {
-            format.to_bgrx(row.data(), bgrx.data(), static_cast<int>(width), back);
-            writer.put_bgrx_row(bgrx.data());
+            put_row(format, row.data(), bgrx, writer, back);
         }
     } while (status == 0 && !writer.stopped());
     return status == SPNG_EOI ? IMGDEC_S_OK : IMGDEC_E_CORRUPT;

@@ -191,6 +191,40 @@ TEST(DecodePng, EveryColourTypeAndBitDepth) {
     }
 }
 
+// Opaque pixels go eight at a time and the others one by one: a row with opaque runs, a
+// translucent pixel in the second eight, and a tail that is no whole eight; over white and
+// over a colour, at 32 bits (straight into the bitmap) and at 24.
+TEST(DecodePng, OpaqueRunsAndTranslucentPixelsInOneRow) {
+    constexpr int kWidth = 21;
+    Bytes row;
+    for (int x = 0; x < kWidth; ++x) {
+        const int alpha = x == 9 ? 128 : (x == 20 ? 0 : 255);
+        row.insert(row.end(),
+                   {static_cast<std::uint8_t>(x * 11), static_cast<std::uint8_t>(x * 7),
+                    static_cast<std::uint8_t>(255 - x * 5), static_cast<std::uint8_t>(alpha)});
+    }
+    const Bytes file = encode_png_raw(kWidth, 1, {6, 8}, row, {}, {});
+    const auto composed = [](int value, int alpha, int backdrop) {
+        return static_cast<std::uint8_t>((value * alpha + backdrop * (255 - alpha) + 127) / 255);
+    };
+    for (const COLORREF backdrop : {COLORREF{0xFFFFFF}, RGB(10, 200, 90)}) {
+        for (const int depth : {32, 24}) {
+            const Outcome outcome =
+                decode(file, {.bits_per_pixel = depth, .transparent = backdrop});
+            ASSERT_EQ(outcome.result, IMGDEC_S_OK);
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint8_t* p = &row[static_cast<std::size_t>(x) * 4];
+                const Rgba expected{composed(p[0], p[3], GetRValue(backdrop)),
+                                    composed(p[1], p[3], GetGValue(backdrop)),
+                                    composed(p[2], p[3], GetBValue(backdrop))};
+                EXPECT_TRUE(colour_near(outcome.at(x, 0), expected, 0))
+                    << "pixel " << x << " at " << depth << " bits";
+            }
+            EXPECT_EQ(outcome.nonzero_fourth_bytes, 0);
+        }
+    }
+}
+
 struct BmpCase {
     const char* name;
     BmpLayout layout;
