@@ -275,15 +275,6 @@ bool is_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
            planar == PLANARCONFIG_CONTIG && strip_bytes <= kMaxBandBytes;
 }
 
-void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* out, std::uint32_t width) {
-    for (std::uint32_t x = 0; x < width; ++x, rgb += 3, out += 4) {
-        out[0] = rgb[2];
-        out[1] = rgb[1];
-        out[2] = rgb[0];
-        out[3] = 0;
-    }
-}
-
 HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
                          ImageWriter& writer) {
     std::uint32_t rows_per_strip = 0;
@@ -303,10 +294,10 @@ HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
         for (std::uint32_t y = 0; y < rows; ++y) {
             const std::uint8_t* rgb = strip.data() + row_bytes * y;
             if (straight) {
-                rgb_to_bgrx(rgb, writer.native_row(), width);
+                rgb_to_bgrx(rgb, writer.native_row(), static_cast<int>(width));
                 writer.commit_native_row();
             } else {
-                rgb_to_bgrx(rgb, bgrx.data(), width);
+                rgb_to_bgrx(rgb, bgrx.data(), static_cast<int>(width));
                 writer.put_bgrx_row(bgrx.data());
             }
         }

@@ -67,6 +67,23 @@ void clear_fourth_bytes(std::uint8_t* row, int width_px) {
     }
 }
 
+// Four bytes from the pixel's first, R G B and the next pixel's R as a little-endian word:
+// byte-swapped and shifted they are B G R 0. The row's last pixel is read byte by byte, since
+// nothing may follow it.
+void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* bgrx, int width_px) {
+    static_assert(std::endian::native == std::endian::little);
+    if (width_px <= 0) {
+        return;
+    }
+    const auto store = [](std::uint8_t* out, std::uint32_t pixel) { std::memcpy(out, &pixel, 4); };
+    for (int x = 0; x + 1 < width_px; ++x, rgb += 3, bgrx += 4) {
+        std::uint32_t word;
+        std::memcpy(&word, rgb, 4);
+        store(bgrx, __builtin_bswap32(word) >> 8);
+    }
+    store(bgrx, std::uint32_t{rgb[2]} | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[0]} << 16);
+}
+
 int normalised_orientation(int orientation) {
     return orientation >= 1 && orientation <= 8 ? orientation : 1;
 }

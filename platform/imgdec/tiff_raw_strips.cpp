@@ -1,7 +1,6 @@
 #include "platform/imgdec/private/tiff_raw_strips.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace plat::imgdec {
@@ -15,22 +14,6 @@ void grey_to_bgrx(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width
     for (std::uint32_t x = 0; x < width; ++x, out += 4) {
         store(out, std::uint32_t{in[x]} * 0x010101u);
     }
-}
-
-// Four bytes from the pixel's first, R G B and the next pixel's R as a little-endian word:
-// byte-swapped and shifted they are B G R 0. The row's last pixel is read byte by byte, since
-// nothing may follow it.
-void rgb_to_bgrx(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width) {
-    static_assert(std::endian::native == std::endian::little);
-    if (width == 0) {
-        return;
-    }
-    for (std::uint32_t x = 0; x + 1 < width; ++x, in += 3, out += 4) {
-        std::uint32_t word;
-        std::memcpy(&word, in, 4);
-        store(out, __builtin_bswap32(word) >> 8);
-    }
-    store(out, std::uint32_t{in[2]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[0]} << 16);
 }
 
 std::uint8_t over(unsigned premultiplied, unsigned rest, unsigned backdrop) {
@@ -63,7 +46,7 @@ void convert_row(const RawStrips& raw, const std::uint8_t* in, std::uint8_t* out
             grey_to_bgrx(in, out, raw.width);
             break;
         case RawSamples::rgb:
-            rgb_to_bgrx(in, out, raw.width);
+            rgb_to_bgrx(in, out, static_cast<int>(raw.width));
             break;
         case RawSamples::rgb_premultiplied:
         case RawSamples::rgb_alpha:

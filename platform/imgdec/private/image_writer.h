@@ -31,6 +31,9 @@ SizePx plan_stored_output(SizePx stored, int orientation, const DecompressImageI
 // The bitmap's 32-bit pixels keep their fourth byte 0; codecs that fill it with 255 clear it.
 void clear_fourth_bytes(std::uint8_t* row, int width_px);
 
+// Pixels of bytes R, G, B to the bitmap's B, G, R, 0.
+void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* bgrx, int width_px);
+
 class ImageWriter {
 public:
     // `stream`: the size of the rows the module will deliver; `target` (no larger, in the same
