@@ -3,9 +3,13 @@
 // result as plain memory; only the program's thread turns it into a device bitmap.
 #include "platform/imgdec/decode_ahead.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -23,8 +27,10 @@
 #include "platform/base/device_path.h"
 #include "platform/gdi/surface.h"
 #include "platform/imgdec/image_decode_ahead.h"
+#include "platform/imgdec/image_format.h"
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_entry.h"
+#include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/stream_buffer.h"
 #include "platform/imgdec/private/stream_fingerprint.h"
 
@@ -200,6 +206,38 @@ DWORD read_file(LPSTR buffer, DWORD max, LPARAM param) {
     return static_cast<DWORD>(n);
 }
 
+// Pictures stored as plain pixels (BMP, uncompressed TIFF) are not decoded ahead: converting
+// them costs less than reading them twice and checking that the program's stream holds the
+// bytes the worker read.
+bool stored_as_plain_pixels(int descriptor, std::uint64_t length) {
+    std::array<std::uint8_t, kFormatDetectBytes> head{};
+    const ssize_t count = ::pread(descriptor, head.data(), head.size(), 0);
+    if (count <= 0) {
+        return false;
+    }
+    switch (detect_format(std::span(head).first(static_cast<std::size_t>(count)))) {
+        case ImageFormat::bmp:
+            return true;
+        case ImageFormat::tiff:
+            return tiff_stores_plain_samples(descriptor, length);
+        default:
+            return false;
+    }
+}
+
+// Asking the system to read ahead a file it already holds costs as much as converting a small
+// picture; whether the last byte can be read without waiting says whether it is needed.
+void prefetch_unless_cached(int descriptor, std::uint64_t length) {
+    if (length == 0) {
+        return;
+    }
+    char last = 0;
+    iovec piece{&last, 1};
+    if (::preadv2(descriptor, &piece, 1, static_cast<off_t>(length - 1), RWF_NOWAIT) != 1) {
+        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_WILLNEED);
+    }
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -300,6 +338,12 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
     std::error_code error;
     const std::uintmax_t length = std::filesystem::file_size(job.path, error);
     if (file == nullptr || error) {
+        return std::nullopt;
+    }
+    if (stored_as_plain_pixels(::fileno(file.get()), length)) {
+        // The program's thread decodes it from its own stream; meanwhile the system can bring in
+        // the file from a slow disk.
+        prefetch_unless_cached(::fileno(file.get()), length);
         return std::nullopt;
     }
     {

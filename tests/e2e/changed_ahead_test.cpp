@@ -28,12 +28,13 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 TEST(SlideChange, APictureChangedAfterItWasDecodedAheadShowsItsNewContent) {
     ShowFolder show("changed_ahead");
-    // Two pictures of one size and format: files of the same length, as the list demands.
-    show.Make({{"a.jpg", 320, 240}, {"b.bmp", 200, 150}, {"c.bmp", 200, 150}});
+    // Two pictures padded to one length: either file fits the list's entry.
+    constexpr std::size_t kLength = 64 * 1024;
+    show.Make({{"a.jpg", 320, 240}, {"b.jpg", 200, 150, kLength}, {"c.jpg", 200, 150, kLength}});
     std::istringstream script_text("idle 300\nkey right\nshot b.png\nkey right\nshot c.png\n");
     const vistarelle::sim::Script script = vistarelle::sim::ParseScript(script_text);
     ASSERT_FALSE(script.error);
-    ASSERT_NE(ReadBytes(show.path() / "b.bmp"), ReadBytes(show.path() / "c.bmp"));
+    ASSERT_NE(ReadBytes(show.path() / "b.jpg"), ReadBytes(show.path() / "c.jpg"));
 
     vistarelle::sim::SessionOptions options;
     options.program_dir = show.path();
@@ -41,8 +42,8 @@ TEST(SlideChange, APictureChangedAfterItWasDecodedAheadShowsItsNewContent) {
     options.errors = &errors;
     std::uint64_t handed_at_change = 0;
     options.before_step = [&](const vistarelle::sim::ScriptStep& step) {
-        if (step.line == 2) {  // b.bmp was decoded ahead during the idle step
-            std::filesystem::copy_file(show.path() / "c.bmp", show.path() / "b.bmp",
+        if (step.line == 2) {  // b.jpg was decoded ahead during the idle step
+            std::filesystem::copy_file(show.path() / "c.jpg", show.path() / "b.jpg",
                                        std::filesystem::copy_options::overwrite_existing);
             handed_at_change = plat::imgdec::pictures_handed_over();
         }
@@ -57,7 +58,7 @@ TEST(SlideChange, APictureChangedAfterItWasDecodedAheadShowsItsNewContent) {
     ASSERT_EQ(status, 0) << errors.str();
 
     EXPECT_EQ(handed_at_change, 0u);
-    // b.bmp now holds c.bmp's picture, and that is what was shown.
+    // b.jpg now holds c.jpg's picture, and that is what was shown.
     EXPECT_TRUE(ReadBytes(show.path() / "b.png") == ReadBytes(show.path() / "c.png"));
 }
 

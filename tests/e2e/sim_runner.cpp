@@ -71,7 +71,10 @@ void ShowFolder::Make(const std::vector<PictureFile>& pictures,
         params.width_px = picture.width_px;
         params.height_px = picture.height_px;
         params.seed = seed++;
-        const auto bytes = scenegen::encode(scenegen::render_scene(params), FormatOf(picture.name));
+        auto bytes = scenegen::encode(scenegen::render_scene(params), FormatOf(picture.name));
+        if (bytes.size() < picture.padded_bytes) {
+            bytes.resize(picture.padded_bytes, 0);
+        }
         scenegen::write_file(path_ / picture.name, bytes);
         entries.push_back({picture.name, static_cast<std::uint32_t>(bytes.size())});
     }

@@ -14,6 +14,9 @@ struct PictureFile {
     std::string name;  // the extension chooses the format
     int width_px;
     int height_px;
+    // When larger than the picture: zero bytes after its end up to this length, which readers
+    // ignore (files of one length with different pictures, for instance).
+    std::size_t padded_bytes = 0;
 };
 
 class ShowFolder {

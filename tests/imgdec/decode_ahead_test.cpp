@@ -14,6 +14,7 @@
 #include "platform/base/device_path.h"
 #include "platform/imgdec/decode_ahead.h"
 #include "platform/imgdec/image_decode_ahead.h"
+#include "tests/imgdec/bmp_builder.h"
 #include "tests/imgdec/decode_harness.h"
 
 namespace imgdec_test {
@@ -87,6 +88,39 @@ TEST_F(DecodeAhead, TheNamedFileIsHandedOverWithTheSamePixels) {
         // Handed over once: the same bytes again are decoded as usual.
         ExpectSame(decode(*bytes), *alone);
         EXPECT_EQ(plat::imgdec::pictures_handed_over(), before + 1) << name;
+    }
+}
+
+// Plain pixels cost less to convert than to check against the program's stream: the program's
+// thread decodes them itself; compressed ones of the same format are still decoded ahead.
+TEST_F(DecodeAhead, PicturesStoredAsPlainPixelsAreLeftToTheProgram) {
+    const Picture picture = imgdec_fixtures::photo_like(160, 120, 11);
+    BmpLayout bmp{.width = 160, .height = 120, .bits = 32};
+    for (int y = picture.height - 1; y >= 0; --y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const Rgba p = picture.at(x, y);
+            bmp.pixels.insert(bmp.pixels.end(), {p.b, p.g, p.r, 0});
+        }
+    }
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::uint64_t handed;
+    } cases[] = {
+        {"plain.bmp", bmp_file(bmp), 0},
+        {"plain.tif", imgdec_fixtures::encode_tiff_layout(picture, {.compression = 1}), 0},
+        {"lzw.tif", imgdec_fixtures::encode_tiff_layout(picture, {.compression = 5}), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome alone = decode(c.bytes);
+        ASSERT_EQ(alone.result, IMGDEC_S_OK);
+        Prime();
+        Name(Write(c.name, c.bytes));
+        ASSERT_TRUE(plat::imgdec::wait_until_ahead_idle(kPatience));
+        const std::uint64_t before = plat::imgdec::pictures_handed_over();
+        ExpectSame(decode(c.bytes), alone);
+        EXPECT_EQ(plat::imgdec::pictures_handed_over(), before + c.handed);
     }
 }
 
