@@ -349,6 +349,7 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
     {
         const std::lock_guard<std::mutex> hold(mutex_);
         running_length_ = length;
+        changed_.notify_all();
     }
     FileReader reader{file.get(), {}, &cancel_};
     std::vector<BYTE> buffer(kAheadReadBytes);
@@ -394,8 +395,11 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     bool ahead_may_fit = false;
     Cores cores = Cores::one;
     {
-        const std::lock_guard<std::mutex> hold(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         queued_.reset();  // this decode comes first; the program names the next one after it
+        // A job that has just begun is about to know whether it decodes its picture at all (a
+        // look at the file's first bytes): knowing it spares taking the stream for nothing.
+        changed_.wait(lock, [this] { return !running_ || running_length_ || cancel_.load(); });
         const bool finished_fits = finished_ && finished_->job.settings == settings;
         const bool running_fits = running_ && running_->settings == settings && !cancel_.load();
         ahead_may_fit = finished_fits || running_fits;
