@@ -3,7 +3,11 @@
 // the simulator steps through them K times, and the CPU time per slide change is
 // (time with K Nexts - time with an empty script) / K. The reference is the codec alone
 // decoding the same files from memory into one 32-bit buffer it reuses, as the program reuses
-// its bitmap memory. Runs are interleaved and the median of three is kept. Also printed: the
+// its bitmap memory: K decodes after one that is not counted, as the program's first picture
+// is not. K is chosen per format so that a run measures about a second of changes (8 to 64),
+// which keeps the noise of the program's own start out of the figure. Runs are interleaved, and
+// the ratio is the median of five rounds' ratios (the program and the codec measured one after
+// the other, so that a slower spell of the machine weighs on both). Also printed: the
 // program's peak resident memory above a show of one tiny picture, and the codec alone's peak
 // above its start (its reused buffer included), both in bitmaps.
 //
@@ -44,8 +48,10 @@ using imgdec_fixtures::Bytes;
 using imgdec_fixtures::Picture;
 namespace fs = std::filesystem;
 
-constexpr int kNexts = 8;
-constexpr int kRounds = 3;
+constexpr double kMeasuredSeconds = 1.0;
+constexpr int kMinNexts = 8;
+constexpr int kMaxNexts = 64;
+constexpr int kRounds = 5;
 
 // Smooth shapes from the fixtures, with per-pixel sensor noise over everything.
 Picture camera_like(int width, int height, unsigned seed) {
@@ -514,13 +520,17 @@ int main(int argc, char** argv) {
     }
     const fs::path scripts = root / "scripts";
     fs::create_directories(scripts);
-    {
-        std::ofstream nexts(scripts / "nexts.txt");
-        for (int i = 0; i < kNexts; ++i) {
-            nexts << "key right\n";
+    std::ofstream(scripts / "empty.txt") << "# nothing\n";
+    const auto nexts_script = [&](int nexts) {
+        const fs::path path = scripts / ("nexts" + std::to_string(nexts) + ".txt");
+        if (!fs::exists(path)) {
+            std::ofstream script(path);
+            for (int i = 0; i < nexts; ++i) {
+                script << "key right\n";
+            }
         }
-        std::ofstream(scripts / "empty.txt") << "# nothing\n";
-    }
+        return path;
+    };
     const fs::path tiny = root / "tiny";
     make_show(tiny, {imgdec_fixtures::encode_png(Picture(1, 1))}, ".png");
     const long tiny_peak = launcher.run(tiny, scripts / "empty.txt").peak_kib;
@@ -543,28 +553,37 @@ int main(int argc, char** argv) {
                 root / (std::string(format.extension).substr(1) + "_" + std::to_string(width) +
                         "_" + std::to_string(&format - formats.data()));
             make_show(show, files, format.extension);
+            std::vector<std::uint8_t> estimate_buffer;
+            const double estimate_start = cpu_now();
+            format.alone(files[0], estimate_buffer);
+            const double estimate = std::max(cpu_now() - estimate_start, 1e-4);
+            const int nexts = std::clamp(static_cast<int>(kMeasuredSeconds / estimate), kMinNexts,
+                                         kMaxNexts);
+            const fs::path nexts_path = nexts_script(nexts);
             std::vector<double> program;
             std::vector<double> codec;
+            std::vector<double> ratios;
             long peak = 0;
             long codec_peak = 0;
             for (int round = 0; round < kRounds; ++round) {
-                const ChildCost with = launcher.run(show, scripts / "nexts.txt");
+                const ChildCost with = launcher.run(show, nexts_path);
                 const ChildCost without = launcher.run(show, scripts / "empty.txt");
-                program.push_back((with.cpu_seconds - without.cpu_seconds) / kNexts);
+                program.push_back((with.cpu_seconds - without.cpu_seconds) / nexts);
                 peak = std::max(peak, with.peak_kib);
                 std::vector<std::uint8_t> reused;
                 const long resident_before = resident_peak_kib(true);
+                format.alone(files[0], reused);
                 const double start = cpu_now();
-                for (int i = 1; i <= kNexts; ++i) {
+                for (int i = 1; i <= nexts; ++i) {
                     format.alone(files[static_cast<std::size_t>(i) % files.size()], reused);
                 }
-                codec.push_back((cpu_now() - start) / kNexts);
+                codec.push_back((cpu_now() - start) / nexts);
+                ratios.push_back(program.back() / codec.back());
                 codec_peak = std::max(codec_peak, resident_peak_kib(false) - resident_before);
             }
             const double bitmap_kib = static_cast<double>(width) * height * 4 / 1024;
             std::printf("%-26s %5dx%-5d %8.1fms %8.1fms %7.2f %12.2f %12.2f\n", format.name, width,
-                        height, median(program) * 1e3, median(codec) * 1e3,
-                        median(program) / median(codec),
+                        height, median(program) * 1e3, median(codec) * 1e3, median(ratios),
                         static_cast<double>(peak - tiny_peak) / bitmap_kib,
                         static_cast<double>(codec_peak) / bitmap_kib);
             std::fflush(stdout);
