@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -14,6 +16,10 @@
 #include "platform/base/last_error.h"
 
 namespace {
+
+// A caller reading a few kilobytes at a time (a picture's data callback, a line reader) costs
+// one system call per this many bytes instead of one per read.
+constexpr UINT kReadAheadBytes = 64 * 1024;
 
 plat::FileReadHook& read_hook() {
     static plat::FileReadHook hook;
@@ -140,6 +146,7 @@ BOOL CFile::Open(LPCTSTR file_name, UINT open_flags, CFileException* error) {
     }
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;
+    DropReadAhead();
     return TRUE;
 }
 
@@ -150,32 +157,65 @@ UINT CFile::Read(void* buffer, UINT count) {
     if (const auto& hook = read_hook()) {
         hook(m_strFileName);
     }
-    if (count == 0) {
-        return 0;
-    }
-    auto* bytes = static_cast<unsigned char*>(buffer);
-    UINT total = 0;
+    auto* bytes = static_cast<BYTE*>(buffer);
+    UINT total = TakeReadAhead(bytes, count);
     // A short read from the host does not mean the end of the file; only 0 does.
     while (total < count) {
-        const ssize_t got = ::read(m_hFile, bytes + total, count - total);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
+        if (count - total >= kReadAheadBytes) {
+            const UINT got = ReadHost(bytes + total, count - total);
+            if (got == 0) {
+                break;
             }
-            ThrowLastError(errno == EISDIR ? EACCES : errno);
+            total += got;
+            continue;
         }
-        if (got == 0) {
+        if (m_pReadAhead == nullptr) {
+            m_pReadAhead = std::make_unique<BYTE[]>(kReadAheadBytes);
+        }
+        m_nAheadPos = 0;
+        m_nAheadEnd = ReadHost(m_pReadAhead.get(), kReadAheadBytes);
+        if (m_nAheadEnd == 0) {
             break;
         }
-        total += static_cast<UINT>(got);
+        total += TakeReadAhead(bytes + total, count - total);
     }
     return total;
+}
+
+UINT CFile::ReadHost(BYTE* buffer, UINT count) {
+    for (;;) {
+        const ssize_t got = ::read(m_hFile, buffer, count);
+        if (got >= 0) {
+            return static_cast<UINT>(got);
+        }
+        if (errno != EINTR) {
+            ThrowLastError(errno == EISDIR ? EACCES : errno);
+        }
+    }
+}
+
+UINT CFile::TakeReadAhead(BYTE* buffer, UINT count) {
+    const UINT n = std::min(count, m_nAheadEnd - m_nAheadPos);
+    if (n > 0) {
+        std::memcpy(buffer, m_pReadAhead.get() + m_nAheadPos, n);
+        m_nAheadPos += n;
+    }
+    return n;
+}
+
+void CFile::GiveBackReadAhead() {
+    const UINT unread = m_nAheadEnd - m_nAheadPos;
+    DropReadAhead();
+    if (unread > 0 && ::lseek(m_hFile, -static_cast<off_t>(unread), SEEK_CUR) < 0) {
+        ThrowLastError(errno);
+    }
 }
 
 void CFile::Write(const void* buffer, UINT count) {
     if (m_hFile == hFileNull) {
         ThrowLastError(EBADF);
     }
+    GiveBackReadAhead();
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     UINT total = 0;
     while (total < count) {
@@ -212,6 +252,7 @@ LONG CFile::Seek(LONG offset, UINT from) {
     if (m_hFile == hFileNull) {
         ThrowLastError(EBADF);
     }
+    GiveBackReadAhead();
     int whence = SEEK_SET;
     if (from == current) {
         whence = SEEK_CUR;
@@ -238,7 +279,7 @@ DWORD CFile::GetPosition() const {
     if (position < 0) {
         ThrowLastError(errno);
     }
-    return static_cast<DWORD>(position);
+    return static_cast<DWORD>(position - static_cast<off_t>(m_nAheadEnd - m_nAheadPos));
 }
 
 void CFile::Close() {
@@ -248,12 +289,14 @@ void CFile::Close() {
     const int fd = m_hFile;
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
+    DropReadAhead();
     if (::close(fd) != 0 && errno != EINTR) {
         ThrowLastError(errno);
     }
 }
 
 void CFile::Abort() {
+    DropReadAhead();
     if (m_hFile != hFileNull) {
         ::close(m_hFile);
         m_hFile = hFileNull;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/base/cstring.h"
 #include "platform/base/exception.h"
@@ -40,7 +41,8 @@ public:
     // cannot be opened (accessDenied), and opening never waits. Share modes are accepted and
     // not enforced.
     virtual BOOL Open(LPCTSTR file_name, UINT open_flags, CFileException* error = nullptr);
-    // Up to count bytes; fewer only at the end of the file. Throws on a read error.
+    // Up to count bytes; fewer only at the end of the file. Throws on a read error. Small reads
+    // are served from 64 KB read from the host at a time.
     virtual UINT Read(void* buffer, UINT count);
     // All count bytes, or throws (diskFull, accessDenied, hardIO, ...).
     virtual void Write(const void* buffer, UINT count);
@@ -67,4 +69,17 @@ protected:
     [[noreturn]] void ThrowLastError(int host_errno) const;
 
     CString m_strFileName;
+
+private:
+    // One read from the host, retried when interrupted: 0 at the end of the file.
+    UINT ReadHost(BYTE* buffer, UINT count);
+    UINT TakeReadAhead(BYTE* buffer, UINT count);
+    // Puts the host's position back where the caller's reading stands, for anything but a read.
+    void GiveBackReadAhead();
+    void DropReadAhead() { m_nAheadPos = m_nAheadEnd = 0; }
+
+    // Bytes read from the host before the caller asked for them: m_nAheadPos to m_nAheadEnd.
+    std::unique_ptr<BYTE[]> m_pReadAhead;
+    UINT m_nAheadPos = 0;
+    UINT m_nAheadEnd = 0;
 };

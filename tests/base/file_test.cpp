@@ -306,6 +306,48 @@ TEST_F(FilesFixture, WriteReadSeekRoundTrip) {
     EXPECT_EQ(truncated.GetLength(), 0u);
 }
 
+// Small reads are served from a larger piece read ahead: every other call still sees the
+// position where the caller's reading stands.
+TEST_F(FilesFixture, ReadsAheadWithoutMovingWhatTheCallerSees) {
+    std::string content(200 * 1024, 0);
+    for (std::size_t i = 0; i < content.size(); ++i) {
+        content[i] = static_cast<char>(i * 7 + i / 251);
+    }
+    tmp.write("Album/big.bin", content);
+    CFile file(device(u"\\Album\\big.bin"), CFile::modeReadWrite);
+    std::size_t at = 0;
+    const auto read = [&](UINT count) {
+        std::string got(count, 0);
+        const UINT n = file.Read(got.data(), count);
+        EXPECT_EQ(n, std::min<std::size_t>(count, content.size() - at));
+        EXPECT_EQ(got.substr(0, n), content.substr(at, n)) << "at " << at;
+        at += n;
+        EXPECT_EQ(file.GetPosition(), at);
+    };
+    read(1);
+    read(4096);
+    read(70000);  // larger than a piece read ahead
+    read(3);
+    EXPECT_EQ(file.Seek(-10, CFile::current), static_cast<LONG>(at - 10));
+    at -= 10;
+    read(4096);
+    EXPECT_EQ(file.Seek(100, CFile::begin), 100);
+    at = 100;
+    read(5000);
+    // A write lands where the reading stands, not where the host's reading ahead stopped.
+    file.Write("XYZ", 3);
+    content.replace(at, 3, "XYZ");
+    at += 3;
+    EXPECT_EQ(file.GetPosition(), at);
+    read(10);
+    file.SeekToBegin();
+    at = 0;
+    for (int i = 0; i < 60; ++i) {
+        read(4096);  // to the end and past it
+    }
+    EXPECT_EQ(at, content.size());
+}
+
 TEST(ProgramPath, IsTheRunningExecutableOrTheOverride) {
     TCHAR buffer[4096];
     const DWORD length = GetModuleFileName(nullptr, buffer, 4096);
