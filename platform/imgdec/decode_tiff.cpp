@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -413,12 +414,13 @@ HRESULT decode_open(TIFF* tiff, std::span<const std::uint8_t> file, const Decomp
     return IMGDEC_S_OK;
 }
 
-// The codec opened on `handle`, quiet and within the allocation bound; null when it refuses.
+// The codec opened on `handle`, quiet and within the allocation bound; null when it refuses
+// the file. Throws std::bad_alloc when it has no memory for its options.
 std::unique_ptr<TIFF, TiffCloser> open_tiff(void* handle, TIFFReadWriteProc read, TIFFSeekProc seek,
                                             TIFFSizeProc size, TIFFMapFileProc map) {
     const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
     if (options == nullptr) {
-        return nullptr;
+        throw std::bad_alloc();
     }
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
@@ -456,11 +458,15 @@ bool tiff_stores_plain_samples(int descriptor, std::uint64_t length) {
         return false;
     }
     DescriptorFile file{descriptor, length};
-    // The codec reads the header and the first directory when it opens a file.
-    const std::unique_ptr<TIFF, TiffCloser> tiff =
-        open_tiff(&file, descriptor_read_proc, seek_proc<DescriptorFile>, size_proc<DescriptorFile>,
-                  no_map_proc);
-    return tiff != nullptr && raw_samples_of(tiff.get()).has_value();
+    try {
+        // The codec reads the header and the first directory when it opens a file.
+        const std::unique_ptr<TIFF, TiffCloser> tiff =
+            open_tiff(&file, descriptor_read_proc, seek_proc<DescriptorFile>,
+                      size_proc<DescriptorFile>, no_map_proc);
+        return tiff != nullptr && raw_samples_of(tiff.get()).has_value();
+    } catch (const std::bad_alloc&) {
+        return false;  // then it is decoded ahead as any other picture
+    }
 }
 
 }  // namespace plat::imgdec
