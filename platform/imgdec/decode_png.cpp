@@ -24,7 +24,8 @@
 namespace plat::imgdec {
 namespace {
 
-// Ancillary chunks (text, profiles) are kept in memory by the codec; bound what they may take.
+// Ancillary chunks (text, profiles) are kept in memory by the codec, compressed ones inflated;
+// bound what they may take, each and together. The picture's own data is not counted.
 constexpr std::size_t kMaxChunkCacheBytes = std::size_t{64} << 20;
 
 struct ContextDeleter {
@@ -239,8 +240,11 @@ HRESULT decode_png(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
         return IMGDEC_E_OUTOFMEMORY;
     }
     spng_set_png_stream(context.get(), read_stream, &source);
-    spng_set_chunk_limits(context.get(), static_cast<std::size_t>(kMaxInputBytes),
-                          kMaxChunkCacheBytes);
+    // The codec refuses a chunk limit above its cache limit, and then keeps no limit at all:
+    // a compressed text or profile chunk would be inflated whole, however large.
+    if (spng_set_chunk_limits(context.get(), kMaxChunkCacheBytes, kMaxChunkCacheBytes) != 0) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
     spng_ihdr header{};
     if (spng_get_ihdr(context.get(), &header) != 0) {
         return IMGDEC_E_CORRUPT;

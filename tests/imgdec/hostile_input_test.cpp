@@ -56,6 +56,25 @@ TEST(HostileInput, TinyFilesClaimingHugePicturesFailWithinTheirBitmapsMemory) {
     EXPECT_EQ(decode(encode_jpeg(block_picture(2, 2, 8))).result, IMGDEC_S_OK);
 }
 
+// Compressed text and profile chunks are inflated by the codec: within a bound, each and
+// together, whatever they inflate to. A small one leaves the picture as it is.
+TEST(HostileInput, CompressedChunksInflateWithinABound) {
+    const Outcome plain = decode(encode_png(block_picture(2, 2, 8)));
+    ASSERT_EQ(plain.result, IMGDEC_S_OK);
+    for (const char* type : {"iCCP", "zTXt", "iTXt"}) {
+        const Outcome small = decode(png_inflating_chunk(type, std::size_t{1} << 20));
+        ASSERT_EQ(small.result, IMGDEC_S_OK) << type;
+        EXPECT_EQ(small.pixels, plain.pixels) << type;
+        const Bytes bomb = png_inflating_chunk(type, std::size_t{160} << 20);
+        ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+        const AllocationWatch watch;
+        EXPECT_LT(decode(bomb).result, 0) << type;
+        // The codec's buffer doubles up to its limit: one limit's worth and the one before.
+        EXPECT_LE(watch.peak_above_start(), (std::size_t{96} << 20) + kSlackBytes)
+            << type << " took " << (watch.peak_above_start() >> 20) << " MiB";
+    }
+}
+
 // A valid picture, nearly all of it the black a run-length file leaves unset: it is shown,
 // within the memory of its bitmap; the rows no run reached cost no conversion.
 TEST(HostileInput, SmallRunLengthFileOfAHugePictureTakesOnlyItsBitmap) {
