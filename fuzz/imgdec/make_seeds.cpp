@@ -153,6 +153,8 @@ int main(int argc, char** argv) {
     write(folder, "jpeg", "claims_16384_progressive.jpg", jpeg_claiming(16384, true));
     write(folder, "jpeg", "claims_16384_baseline.jpg", jpeg_claiming(16384, false));
     write(folder, "webp", "claims_16383_lossless.webp", webp_lossless_claiming(16383));
+    write(folder, "jpeg", "claims_9000_arithmetic_scan_per_component.jpg",
+          jpeg_claiming(9000, {.arithmetic = true, .scan_per_component = true}));
     write(folder, "png", "ztxt_inflating_80mb.png",
           png_inflating_chunk("zTXt", std::size_t{80} << 20));
     write(folder, "bmp", "claims_19712x10242_rle8.bmp", bmp_rle_claiming(19712, 10242));

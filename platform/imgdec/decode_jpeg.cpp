@@ -8,11 +8,11 @@
 // scan ends before its last block; the codec's other warnings about damaged entropy data are
 // tolerated (it fills what it cannot decode), as photos with small defects are common.
 //
-// Hostile files: a progressive picture keeps the coefficients of the whole picture, taken
-// before its first scan is read. They are taken only once the file has shown at least the
-// bytes its first scan cannot do without (a bit a block), and within kMaxCodecBytes (the
-// codec's memory manager refuses more at once). The number of scans is bounded by the work
-// they bring: scans x blocks.
+// Hostile files: a picture of several scans (progressive, or a scan per component) keeps the
+// coefficients of the whole picture, taken before its first scan is read. They are taken only once
+// the file has shown at least the bytes its first scan cannot do without (a bit a block), and
+// within kMaxCodecBytes (the codec's memory manager refuses more at once). The number of scans is
+// bounded by the work they bring: scans x blocks.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -399,9 +399,12 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     const std::uint64_t blocks = total_blocks(cinfo);
     s.max_scans = static_cast<int>(
         std::clamp<std::uint64_t>(kScanBlockBudget / blocks, kMinScans, kMaxScans));
-    if (cinfo.progressive_mode != 0) {
+    // A picture of several scans (progressive, or sequential with a scan per component, in
+    // either coding) keeps the whole picture's coefficients. A Huffman-coded first scan codes
+    // each block of the first component in a bit at least; an arithmetic-coded file that shows
+    // less is taken for one that claims more than it holds.
+    if (jpeg_has_multiple_scans(&cinfo) != 0) {
         s.growing = false;
-        // The first scan codes each block of the first component in a bit at least.
         const std::uint64_t first_blocks =
             std::uint64_t{cinfo.comp_info[0].width_in_blocks} * cinfo.comp_info[0].height_in_blocks;
         if (!hold_ahead(s, static_cast<std::size_t>(first_blocks / 8))) {

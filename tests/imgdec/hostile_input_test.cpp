@@ -39,6 +39,12 @@ TEST(HostileInput, TinyFilesClaimingHugePicturesFailWithinTheirBitmapsMemory) {
         // Its scan ends at the end marker long before the picture does: cut short, not grey.
         {"jpeg baseline", jpeg_claiming(16384, false), 16384},
         {"webp lossless", webp_lossless_claiming(16383), 16383},
+        // Whole-picture coefficients, as a progressive picture's: arithmetic coding codes
+        // blocks in less than a bit, but not a huge picture's in a few bytes.
+        {"jpeg arithmetic, a scan per component",
+         jpeg_claiming(9000, {.arithmetic = true, .scan_per_component = true}), 9000},
+        {"jpeg arithmetic progressive",
+         jpeg_claiming(9000, {.progressive = true, .arithmetic = true}), 9000},
     };
     for (const Case& c : cases) {
         const AllocationWatch watch;
@@ -54,6 +60,26 @@ TEST(HostileInput, TinyFilesClaimingHugePicturesFailWithinTheirBitmapsMemory) {
     }
     // The decoder is fit for the next picture.
     EXPECT_EQ(decode(encode_jpeg(block_picture(2, 2, 8))).result, IMGDEC_S_OK);
+}
+
+// Arithmetic coding and a scan per component, whole: the pixels of the same picture coded as
+// one Huffman-coded scan.
+TEST(HostileInput, PicturesOfManyScansOrArithmeticCodingDecodeAsUsual) {
+    const Picture photo = photo_like(96, 80, 5);
+    const Outcome huffman = decode(encode_jpeg(photo, {.quality = 90, .subsample = true}));
+    ASSERT_EQ(huffman.result, IMGDEC_S_OK);
+    const std::vector<JpegOptions> codings = {
+        {.quality = 90, .subsample = true, .arithmetic = true},
+        {.quality = 90, .subsample = true, .arithmetic = true, .restart_rows = 1},
+        {.quality = 90, .progressive = true, .subsample = true, .arithmetic = true},
+        {.quality = 90, .subsample = true, .scan_per_component = true},
+        {.quality = 90, .subsample = true, .arithmetic = true, .scan_per_component = true},
+    };
+    for (std::size_t i = 0; i < codings.size(); ++i) {
+        const Outcome outcome = decode(encode_jpeg(photo, codings[i]));
+        ASSERT_EQ(outcome.result, IMGDEC_S_OK) << "coding " << i;
+        EXPECT_EQ(outcome.pixels, huffman.pixels) << "coding " << i;
+    }
 }
 
 // Compressed text and profile chunks are inflated by the codec: within a bound, each and
