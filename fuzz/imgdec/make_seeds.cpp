@@ -159,5 +159,6 @@ int main(int argc, char** argv) {
           png_inflating_chunk("zTXt", std::size_t{80} << 20));
     write(folder, "bmp", "claims_19712x10242_rle8.bmp", bmp_rle_claiming(19712, 10242));
     write(folder, "jxl", "zero_duration_frames.jxl", encode_jxl_still_frames(256, 256, 60));
+    write(folder, "jxl", "upsampled_16384.jxl", jxl_upsampled_16384());
     return 0;
 }

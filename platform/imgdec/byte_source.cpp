@@ -56,6 +56,15 @@ std::span<const std::uint8_t> ByteSource::peek(std::size_t count) {
     return pending_.first(std::min(count, pending_.size()));
 }
 
+bool ByteSource::holds_at_least(std::uint64_t total) {
+    const std::uint64_t consumed = delivered_ - pending_.size();
+    if (consumed >= total) {
+        return true;
+    }
+    const std::uint64_t ahead = total - consumed;
+    return ahead <= SIZE_MAX && peek(static_cast<std::size_t>(ahead)).size() == ahead;
+}
+
 std::span<const std::uint8_t> ByteSource::next_chunk(std::size_t max) {
     if (pending_.empty() && !pull()) {
         return {};

@@ -7,9 +7,10 @@
 //
 // Damaged or truncated data: the picture fails.
 // Hostile files: the codec composes every zero-duration frame into the first shown one, and
-// a frame may be coded small and blown up. The codec's work runs through a runner of ours, one
-// task at a time on the calling thread, which counts the tasks: a picture that asks for more
-// than its size justifies, or runs past the deadline, is stopped there.
+// a frame may be coded small and blown up. A picture the codec keeps whole for the callback
+// waits for the data it cannot do without before that memory is taken. The codec's work runs
+// through a runner of ours, one task at a time on the calling thread, which counts the tasks: a
+// picture that asks for more than its size justifies, or runs past the deadline, is stopped there.
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -76,6 +77,13 @@ constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
 // few layers and stops a file of endless frames after a handful.
 constexpr std::uint64_t kTasksPerGroup = 320;
 constexpr std::uint64_t kTasksAtLeast = 4096;
+// A picture handed over through the callback is kept whole by the codec besides (measured: 10
+// to 13 bytes a pixel of the stored picture; written into the bitmap, about 4). When that is
+// more than kMaxCodecBytes the file must first show the data such a picture cannot do without,
+// a byte for every kPixelsPerByte pixels (a camera's lossy file has one for every 5 to 25): a
+// few hundred bytes coded small and blown up to 16384 x 16384 took 3.5 GB and 9 s.
+constexpr std::uint64_t kWholeFrameBytesPerPixel = 12;
+constexpr std::uint64_t kPixelsPerByte = 64;
 // Rows the codec may run ahead of the first unfinished one (its groups are at most 1024 high).
 constexpr std::size_t kMaxPendingRows = 2048;
 
@@ -359,6 +367,12 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
                         return IMGDEC_E_CORRUPT;
                     }
                     break;
+                }
+                const std::uint64_t pixels =
+                    std::uint64_t(stored.width_px) * std::uint64_t(stored.height_px);
+                if (pixels * kWholeFrameBytesPerPixel > std::uint64_t{kMaxCodecBytes} &&
+                    !source.holds_at_least(pixels / kPixelsPerByte)) {
+                    return IMGDEC_E_CORRUPT;
                 }
                 collector =
                     std::make_unique<RowCollector>(*writer, stored, backdrop_of(info), runner);

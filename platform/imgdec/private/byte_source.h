@@ -32,6 +32,9 @@ public:
     // all (valid until the next read), else copied together into `scratch`; fewer only at the
     // end.
     std::span<const std::uint8_t> read_span(std::size_t count, std::vector<std::uint8_t>& scratch);
+    // Whether the data, counted from its start, is at least `total` bytes long; peeks at what
+    // it must to know.
+    bool holds_at_least(std::uint64_t total);
     // Skips `count` bytes; false when the data ends first.
     bool skip(std::uint64_t count);
     // Everything that is left, up to the buffer's capacity; false when there is more than that
