@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,9 +38,11 @@ namespace {
     X(JxlDecoderCreate)                \
     X(JxlDecoderDestroy)               \
     X(JxlDecoderGetBasicInfo)          \
+    X(JxlDecoderGetFrameHeader)        \
     X(JxlDecoderProcessInput)          \
     X(JxlDecoderReleaseInput)          \
     X(JxlDecoderSetImageOutCallback)   \
+    X(JxlDecoderSetCoalescing)         \
     X(JxlDecoderSetImageOutBuffer)     \
     X(JxlDecoderSetInput)              \
     X(JxlDecoderSetKeepOrientation)    \
@@ -84,6 +87,14 @@ constexpr std::uint64_t kTasksAtLeast = 4096;
 // few hundred bytes coded small and blown up to 16384 x 16384 took 3.5 GB and 9 s.
 constexpr std::uint64_t kWholeFrameBytesPerPixel = 12;
 constexpr std::uint64_t kPixelsPerByte = 64;
+// Every layer composed into the first shown frame costs the codec a frame's work whatever its
+// data (measured: a flat 4096 x 4096 lossless layer, a few kilobytes, takes 0.7 s, and a file
+// of twelve took 9 s while using a few tasks a group). A few layers are always allowed; beyond
+// them, all the layers' pixels together must stay within kLayerPixels. They are counted
+// ahead, from frame headers the file shows within kMaxCountedBytes.
+constexpr int kLayersAlways = 4;
+constexpr std::uint64_t kLayerPixels = std::uint64_t{1} << 26;
+constexpr std::size_t kMaxCountedBytes = std::size_t{16} << 20;
 // Rows the codec may run ahead of the first unfinished one (its groups are at most 1024 high).
 constexpr std::size_t kMaxPendingRows = 2048;
 
@@ -302,6 +313,64 @@ bool finish_in_place(ImageWriter& writer, ImageWriter::RowsInPlace rows, SizePx 
     return writer.complete();
 }
 
+// Reads the frame headers of the first shown frame's layers from bytes peeked at (the decode
+// takes them afterwards), with a decoder of its own that skips their data. False when the
+// layers ask for more work than kLayerPixels; true otherwise, or when it cannot tell (the decode
+// itself, and its task budget, then find what there is).
+bool layers_within_budget(ByteSource& source) {
+    const std::unique_ptr<JxlDecoder, DecoderDeleter> counter(JxlDecoderCreate(nullptr));
+    if (counter == nullptr ||
+        JxlDecoderSubscribeEvents(counter.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FRAME) !=
+            JXL_DEC_SUCCESS ||
+        JxlDecoderSetCoalescing(counter.get(), JXL_FALSE) != JXL_DEC_SUCCESS) {
+        return true;
+    }
+    std::size_t wanted = kPieceBytes;
+    std::span<const std::uint8_t> bytes = source.peek(wanted);
+    JxlDecoderSetInput(counter.get(), bytes.data(), bytes.size());
+    std::uint64_t canvas = 0;
+    std::uint64_t pixels = 0;
+    for (int layers = 0;;) {
+        switch (JxlDecoderProcessInput(counter.get())) {
+            case JXL_DEC_NEED_MORE_INPUT: {
+                if (bytes.size() < wanted || wanted >= kMaxCountedBytes) {
+                    return true;  // the data ended, or reaches further than it is counted
+                }
+                const std::size_t offset = bytes.size() - JxlDecoderReleaseInput(counter.get());
+                wanted = std::min(wanted * 4, kMaxCountedBytes);
+                bytes = source.peek(wanted);
+                JxlDecoderSetInput(counter.get(), bytes.data() + offset, bytes.size() - offset);
+                break;
+            }
+            case JXL_DEC_BASIC_INFO: {
+                JxlBasicInfo basic{};
+                if (JxlDecoderGetBasicInfo(counter.get(), &basic) != JXL_DEC_SUCCESS) {
+                    return true;
+                }
+                canvas = std::uint64_t{basic.xsize} * basic.ysize;
+                break;
+            }
+            case JXL_DEC_FRAME: {
+                JxlFrameHeader header{};
+                if (JxlDecoderGetFrameHeader(counter.get(), &header) != JXL_DEC_SUCCESS) {
+                    return true;
+                }
+                const JxlLayerInfo& layer = header.layer_info;
+                pixels += layer.have_crop != 0 ? std::uint64_t{layer.xsize} * layer.ysize : canvas;
+                if (++layers > kLayersAlways && pixels > kLayerPixels) {
+                    return false;
+                }
+                if (header.is_last != 0 || header.duration > 0) {
+                    return true;
+                }
+                break;
+            }
+            default:
+                return true;
+        }
+    }
+}
+
 }  // namespace
 
 HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -315,6 +384,9 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
             JXL_DEC_SUCCESS ||
         JxlDecoderSetParallelRunner(decoder.get(), TaskRunner::run, &runner) != JXL_DEC_SUCCESS) {
         return IMGDEC_E_OUTOFMEMORY;
+    }
+    if (!layers_within_budget(source)) {
+        return IMGDEC_E_CORRUPT;
     }
     // Rows come as stored; the writer turns them, so the codec needs no turned copy.
     JxlDecoderSetKeepOrientation(decoder.get(), JXL_TRUE);

@@ -130,6 +130,11 @@ TEST(HostileInput, ManyZeroDurationFramesStopAtTheWorkTheirPictureJustifies) {
     const Outcome endless = decode(encode_jxl_still_frames(256, 256, 60));
     EXPECT_LT(endless.result, 0);
     EXPECT_FALSE(endless.bitmap_written);
+    // A few large layers, each a whole frame's work however few its bytes: refused from their
+    // headers, before any of them is decoded.
+    const AllocationWatch watch;
+    EXPECT_LT(decode(jxl_upsampled_layers_4096()).result, 0);
+    EXPECT_LE(watch.peak_above_start(), kSlackBytes);
     // A picture of a few layers is still shown.
     const Outcome layered = decode(encode_jxl_still_frames(256, 256, 3));
     ASSERT_EQ(layered.result, IMGDEC_S_OK);
