@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
           jpeg_claiming(9000, {.arithmetic = true, .scan_per_component = true}));
     write(folder, "png", "ztxt_inflating_80mb.png",
           png_inflating_chunk("zTXt", std::size_t{80} << 20));
+    write(folder, "gif", "clear_codes_only.gif", gif_of_clear_codes(200'000));
     write(folder, "bmp", "claims_19712x10242_rle8.bmp", bmp_rle_claiming(19712, 10242));
     write(folder, "jxl", "zero_duration_frames.jxl", encode_jxl_still_frames(256, 256, 60));
     write(folder, "jxl", "upsampled_16384.jxl", jxl_upsampled_16384());

@@ -27,10 +27,34 @@ struct GifCloser {
 };
 using GifFile = std::unique_ptr<GifFileType, GifCloser>;
 
+// The compressed data of a frame is read within an allowance that grows with the rows taken
+// from it: a code never stands for less than a pixel, and takes at most 12 bits. Only clear
+// codes make no pixels, and a frame of them alone kept the codec busy for a second a megabyte
+// (it resets its table at each), without end.
+constexpr std::uint64_t kFrameBytesAhead = std::uint64_t{64} << 10;
+constexpr std::uint64_t kBytesPerPixel = 2;
+
+struct GifInput {
+    ByteSource& source;
+    std::uint64_t read = 0;
+    std::uint64_t allowed = UINT64_MAX;
+
+    // Before a frame's data: the allowance starts from what has been read.
+    void start_frame() { allowed = read + kFrameBytesAhead; }
+    // Before each row of the frame is taken from the codec.
+    void allow_row(int width_px) {
+        allowed += kBytesPerPixel * static_cast<std::uint64_t>(width_px);
+    }
+};
+
 int read_input(GifFileType* gif, GifByteType* destination, int length) {
-    auto& source = *static_cast<ByteSource*>(gif->UserData);
-    return static_cast<int>(
-        source.read(destination, static_cast<std::size_t>(std::max(length, 0))));
+    auto& input = *static_cast<GifInput*>(gif->UserData);
+    const std::uint64_t left = input.allowed > input.read ? input.allowed - input.read : 0;
+    const std::size_t wanted =
+        static_cast<std::size_t>(std::min<std::uint64_t>(std::max(length, 0), left));
+    const std::size_t got = input.source.read(destination, wanted);
+    input.read += got;
+    return static_cast<int>(got);
 }
 
 struct Frame {
@@ -86,15 +110,22 @@ bool find_first_frame(GifFileType* gif, Frame& frame) {
     }
 }
 
+// One row of the frame from the codec, its data within the frame's allowance.
+bool read_row(GifFileType* gif, GifInput& input, GifPixelType* row, int width_px) {
+    input.allow_row(width_px);
+    return DGifGetLine(gif, row, width_px) == GIF_OK;
+}
+
 // Reads the frame's rows into `indices` (width x height), undoing the four interlace passes.
-bool read_interlaced(GifFileType* gif, const Frame& frame, std::vector<GifPixelType>& indices) {
+bool read_interlaced(GifFileType* gif, GifInput& input, const Frame& frame,
+                     std::vector<GifPixelType>& indices) {
     static constexpr int kStart[] = {0, 4, 2, 1};
     static constexpr int kStep[] = {8, 8, 4, 2};
     for (int pass = 0; pass < 4; ++pass) {
         for (int y = kStart[pass]; y < frame.height; y += kStep[pass]) {
             GifPixelType* row = indices.data() +
                                 static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width);
-            if (DGifGetLine(gif, row, frame.width) != GIF_OK) {
+            if (!read_row(gif, input, row, frame.width)) {
                 return false;
             }
         }
@@ -158,8 +189,8 @@ private:
     std::array<std::uint32_t, 256> table_{};
 };
 
-HRESULT decode_frame(GifFileType* gif, const Frame& frame, SizePx screen, ImageWriter& writer,
-                     Backdrop back) {
+HRESULT decode_frame(GifFileType* gif, GifInput& input, const Frame& frame, SizePx screen,
+                     ImageWriter& writer, Backdrop back) {
     const ScreenComposer composer(frame, screen.width_px, back);
     // At 32 bits a pixel the rows are composed straight into the bitmap.
     const bool straight = writer.bits_per_pixel() == 32 && writer.takes_native_rows();
@@ -168,7 +199,7 @@ HRESULT decode_frame(GifFileType* gif, const Frame& frame, SizePx screen, ImageW
     if (frame.interlaced) {
         indices.resize(static_cast<std::size_t>(frame.width) *
                        static_cast<std::size_t>(frame.height));
-        if (!read_interlaced(gif, frame, indices)) {
+        if (!read_interlaced(gif, input, frame, indices)) {
             return IMGDEC_E_CORRUPT;
         }
     } else {
@@ -181,7 +212,7 @@ HRESULT decode_frame(GifFileType* gif, const Frame& frame, SizePx screen, ImageW
             if (frame.interlaced) {
                 frame_row = indices.data() + static_cast<std::size_t>(frame_y) *
                                                  static_cast<std::size_t>(frame.width);
-            } else if (DGifGetLine(gif, indices.data(), frame.width) == GIF_OK) {
+            } else if (read_row(gif, input, indices.data(), frame.width)) {
                 frame_row = indices.data();
             } else {
                 return IMGDEC_E_CORRUPT;
@@ -205,7 +236,8 @@ HRESULT decode_frame(GifFileType* gif, const Frame& frame, SizePx screen, ImageW
 
 HRESULT decode_gif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
     int error = 0;
-    const GifFile gif(DGifOpen(&source, read_input, &error));
+    GifInput input{source};
+    const GifFile gif(DGifOpen(&input, read_input, &error));
     if (gif == nullptr) {
         return IMGDEC_E_CORRUPT;
     }
@@ -226,7 +258,8 @@ HRESULT decode_gif(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
-    const HRESULT result = decode_frame(gif.get(), frame, screen, writer, backdrop_of(info));
+    input.start_frame();
+    const HRESULT result = decode_frame(gif.get(), input, frame, screen, writer, backdrop_of(info));
     if (result < 0 || !writer.complete()) {
         return result < 0 ? result : IMGDEC_E_CORRUPT;
     }

@@ -141,6 +141,17 @@ TEST(HostileInput, ManyZeroDurationFramesStopAtTheWorkTheirPictureJustifies) {
     EXPECT_EQ(layered.width, 256);
 }
 
+// A frame of clear codes makes no pixels, and each costs the codec a reset of its table: its
+// data is read only as far as the rows taken from it can justify, not to the end of the file.
+TEST(HostileInput, EndlessClearCodesAreReadOnlyAsFarAsTheRowsJustify) {
+    const Bytes gif = gif_of_clear_codes(2'000'000);
+    ASSERT_GT(gif.size(), std::size_t{700} << 10);
+    const Outcome outcome = decode(gif);
+    EXPECT_LT(outcome.result, 0);
+    // Pieces of 4 KB: about 64 KB and the rows' allowance, against 180 for the whole file.
+    EXPECT_LT(outcome.data_calls, 30);
+}
+
 // The codecs report damaged data on the standard error stream themselves; none of it shows.
 TEST(HostileInput, TheCodecsDiagnosticsStayOffStandardError) {
 #ifdef VISTARELLE_SANITIZED
