@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
     write(folder, "webp", "claims_16383_lossless.webp", webp_lossless_claiming(16383));
     write(folder, "jpeg", "claims_9000_arithmetic_scan_per_component.jpg",
           jpeg_claiming(9000, {.arithmetic = true, .scan_per_component = true}));
+    write(folder, "png", "interlaced_black_11600.png", png_interlaced_black(11600));
     write(folder, "png", "ztxt_inflating_80mb.png",
           png_inflating_chunk("zTXt", std::size_t{80} << 20));
     write(folder, "gif", "clear_codes_only.gif", gif_of_clear_codes(200'000));

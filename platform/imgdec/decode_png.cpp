@@ -210,6 +210,15 @@ HRESULT decode_interlaced(spng_ctx* context, const spng_ihdr& header, const RowF
     return IMGDEC_S_OK;
 }
 
+// The passes of an interlaced picture are kept whole besides the bitmap: within kMaxCodecBytes,
+// or the picture is refused from its header. A valid 249 KB file of a flat 16000 x 16000
+// picture took 1.4 GB.
+bool passes_fit(const spng_ihdr& header, const RowFormat& format) {
+    return header.interlace_method == SPNG_INTERLACE_NONE ||
+           std::uint64_t{header.width} * header.height * format.bytes_per_pixel <=
+               static_cast<std::uint64_t>(kMaxCodecBytes);
+}
+
 HRESULT decode_rows(spng_ctx* context, const spng_ihdr& header, const RowFormat& format,
                     ImageWriter& writer, Backdrop back) {
     if (spng_decode_image(context, nullptr, 0, format.spng_format,
@@ -250,6 +259,9 @@ HRESULT decode_png(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
         return IMGDEC_E_CORRUPT;
     }
     if (!size_is_acceptable(header.width, header.height)) {
+        return IMGDEC_E_TOO_LARGE;
+    }
+    if (!passes_fit(header, row_format(header))) {
         return IMGDEC_E_TOO_LARGE;
     }
     const SizePx stored{static_cast<int>(header.width), static_cast<int>(header.height)};

@@ -103,6 +103,20 @@ TEST(HostileInput, CompressedChunksInflateWithinABound) {
     }
 }
 
+// An interlaced picture's passes are kept whole besides the bitmap (four bytes a pixel): a small
+// valid file of a huge black one is refused from its header when they would take more than
+// the codec's share, and a smaller one is still shown.
+TEST(HostileInput, InterlacedPngPassesStayWithinTheCodecsShare) {
+    const Bytes huge = png_interlaced_black(11600);
+    ASSERT_LT(huge.size(), std::size_t{1} << 20);
+    const AllocationWatch watch;
+    EXPECT_EQ(decode(huge).result, IMGDEC_E_TOO_LARGE);
+    EXPECT_LE(watch.peak_above_start(), kSlackBytes);
+    const Outcome shown = decode(png_interlaced_black(300));
+    ASSERT_EQ(shown.result, IMGDEC_S_OK);
+    EXPECT_EQ(shown.at(299, 299), (Rgba{0, 0, 0, 255}));
+}
+
 // A valid picture, nearly all of it the black a run-length file leaves unset: it is shown,
 // within the memory of its bitmap; the rows no run reached cost no conversion.
 TEST(HostileInput, SmallRunLengthFileOfAHugePictureTakesOnlyItsBitmap) {
