@@ -97,6 +97,15 @@ void rgb_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_px, bool a
     }
 }
 
+// The codec makes the whole picture twice before the writer sees a row: its decoded planes (a
+// byte and a half a pixel) and their conversion to interleaved R, G, B (three), a byte more of
+// each with alpha. Both must fit within kMaxCodecBytes: a grid of one 16 x 16 tile, 351 bytes,
+// claiming 16384 x 16384 took 1.5 GB.
+bool codec_pictures_fit(std::int64_t width_px, std::int64_t height_px, bool alpha) {
+    const std::int64_t half_bytes_per_pixel = alpha ? 11 : 9;
+    return width_px * height_px * half_bytes_per_pixel / 2 <= kMaxCodecBytes;
+}
+
 }  // namespace
 
 HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -131,6 +140,10 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         return IMGDEC_E_TOO_LARGE;
     }
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    if (!codec_pictures_fit(heif_image_handle_get_width(handle.get()),
+                            heif_image_handle_get_height(handle.get()), alpha)) {
+        return IMGDEC_E_TOO_LARGE;
+    }
     const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(
         heif_decoding_options_alloc());
     // The codec's first choice of AV1 decoder: about 1.5 x faster than the other one on

@@ -39,6 +39,8 @@ TEST(HostileInput, TinyFilesClaimingHugePicturesFailWithinTheirBitmapsMemory) {
         // Its scan ends at the end marker long before the picture does: cut short, not grey.
         {"jpeg baseline", jpeg_claiming(16384, false), 16384},
         {"webp lossless", webp_lossless_claiming(16383), 16383},
+        // The codec composes the grid's picture whole, twice over: 1.5 GB.
+        {"avif grid", avif_grid_claiming_16384(), 16384},
         // The codec would keep the whole picture for the rows it hands over: 3.5 GB.
         {"jxl coded small, blown up", jxl_upsampled_16384(), 16384},
         // Whole-picture coefficients, as a progressive picture's: arithmetic coding codes
