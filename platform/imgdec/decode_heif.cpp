@@ -14,6 +14,7 @@
 #include "platform/imgdec/private/codec_library.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/gathered_file.h"
+#include "platform/imgdec/private/heif_tiles.h"
 #include "platform/imgdec/private/image_writer.h"
 
 namespace plat::imgdec {
@@ -106,6 +107,18 @@ bool codec_pictures_fit(std::int64_t width_px, std::int64_t height_px, bool alph
     return width_px * height_px * half_bytes_per_pixel / 2 <= kMaxCodecBytes;
 }
 
+// A grid (or overlay) is decoded cell by cell, each with a decoder started afresh: a picture of
+// many small cells costs far more than its size (a 20 KB grid of 100 x 100 cells of 64 x 64
+// took 1 to 4 s, and cells can be smaller). Camera grids have cells of 512 x 512. A few cells
+// are always allowed; past them, the cells must be 128 x 128 on average at least.
+constexpr std::uint64_t kCellsAlways = 64;
+constexpr std::uint64_t kSmallestAverageCellPixels = 128 * 128;
+
+bool cells_fit(std::uint64_t cells, std::int64_t width_px, std::int64_t height_px) {
+    return cells <= kCellsAlways ||
+           cells * kSmallestAverageCellPixels <= static_cast<std::uint64_t>(width_px * height_px);
+}
+
 }  // namespace
 
 HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -138,6 +151,10 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     if (!size_is_acceptable(heif_image_handle_get_width(handle.get()),
                             heif_image_handle_get_height(handle.get()))) {
         return IMGDEC_E_TOO_LARGE;
+    }
+    if (!cells_fit(heif_primary_cells(bytes), heif_image_handle_get_width(handle.get()),
+                   heif_image_handle_get_height(handle.get()))) {
+        return IMGDEC_E_CORRUPT;
     }
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     if (!codec_pictures_fit(heif_image_handle_get_width(handle.get()),

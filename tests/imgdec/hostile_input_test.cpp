@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/heif_tiles.h"
 #include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
 #include "tests/imgdec/fixtures/hostile_files.h"
@@ -40,7 +41,7 @@ TEST(HostileInput, TinyFilesClaimingHugePicturesFailWithinTheirBitmapsMemory) {
         {"jpeg baseline", jpeg_claiming(16384, false), 16384},
         {"webp lossless", webp_lossless_claiming(16383), 16383},
         // The codec composes the grid's picture whole, twice over: 1.5 GB.
-        {"avif grid", avif_grid_claiming_16384(), 16384},
+        {"avif grid", avif_grid(1, 1, 16384, 16384), 16384},
         // The codec would keep the whole picture for the rows it hands over: 3.5 GB.
         {"jxl coded small, blown up", jxl_upsampled_16384(), 16384},
         // Whole-picture coefficients, as a progressive picture's: arithmetic coding codes
@@ -117,6 +118,19 @@ TEST(HostileInput, InterlacedPngPassesStayWithinTheCodecsShare) {
     const Outcome shown = decode(png_interlaced_black(300));
     ASSERT_EQ(shown.result, IMGDEC_S_OK);
     EXPECT_EQ(shown.at(299, 299), (Rgba{0, 0, 0, 255}));
+}
+
+// A grid's cells are each decoded with a decoder started afresh: many small ones are refused
+// from the file's boxes before the codec starts; a grid of a few is shown.
+TEST(HostileInput, GridsOfManySmallCellsAreRefusedFromTheirBoxes) {
+    const Bytes many = avif_grid(65, 65, 1040, 1040);
+    EXPECT_EQ(plat::imgdec::heif_primary_cells(many), 65u * 65u);
+    EXPECT_EQ(plat::imgdec::heif_primary_cells(encode_heif(block_picture(2, 2, 8), true)), 0u);
+    EXPECT_LT(decode(many).result, 0);
+    const Outcome few = decode(avif_grid(2, 2, 32, 32));
+    ASSERT_EQ(few.result, IMGDEC_S_OK);
+    EXPECT_EQ(few.width, 32);
+    EXPECT_TRUE(colour_near(few.at(31, 31), Rgba{128, 128, 128}, 8));
 }
 
 // A valid picture, nearly all of it the black a run-length file leaves unset: it is shown,
