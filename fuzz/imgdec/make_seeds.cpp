@@ -162,6 +162,7 @@ int main(int argc, char** argv) {
     write(folder, "bmp", "claims_19712x10242_rle8.bmp", bmp_rle_claiming(19712, 10242));
     write(folder, "jxl", "zero_duration_frames.jxl", encode_jxl_still_frames(256, 256, 60));
     write(folder, "heif", "grid_claiming_16384.avif", avif_grid(1, 1, 16384, 16384));
+    write(folder, "heif", "grid_of_65x65_small_cells.avif", avif_grid(65, 65, 1040, 1040));
     write(folder, "jxl", "upsampled_16384.jxl", jxl_upsampled_16384());
     write(folder, "jxl", "zero_duration_layers_4096.jxl", jxl_upsampled_layers_4096());
     return 0;
