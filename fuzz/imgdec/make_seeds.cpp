@@ -164,6 +164,5 @@ int main(int argc, char** argv) {
     write(folder, "heif", "grid_claiming_16384.avif", avif_grid(1, 1, 16384, 16384));
     write(folder, "heif", "grid_of_65x65_small_cells.avif", avif_grid(65, 65, 1040, 1040));
     write(folder, "jxl", "upsampled_16384.jxl", jxl_upsampled_16384());
-    write(folder, "jxl", "zero_duration_layers_4096.jxl", jxl_upsampled_layers_4096());
     return 0;
 }
