@@ -45,11 +45,13 @@ cleanup() {
 trap cleanup EXIT
 
 # Camera-like pictures: smooth colour fields with fine texture, and sensor noise everywhere, so
-# that the JPEG is as large as a camera's at quality 90.
+# that the JPEG is as large as a camera's at quality 90, with the colour sampled at half the
+# resolution each way as cameras store it (ImageMagick keeps full colour at this quality).
 make_picture() {  # WIDTH HEIGHT SEED FILE
     convert -seed "$3" -size "$1x$2" plasma:fractal -blur 0x1 \
         \( -size "$1x$2" xc:gray50 -seed "$3" +noise Gaussian -colorspace gray \) \
-        -compose overlay -composite -attenuate 0.5 +noise Gaussian -quality 90 "$4"
+        -compose overlay -composite -attenuate 0.5 +noise Gaussian \
+        -quality 90 -sampling-factor 2x2 "$4"
 }
 
 display_number=$((90 + RANDOM % 100))
