@@ -100,11 +100,18 @@ void rgb_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_px, bool a
 
 // The codec makes the whole picture twice before the writer sees a row: its decoded planes (a
 // byte and a half a pixel) and their conversion to interleaved R, G, B (three), a byte more of
-// each with alpha. Both must fit within kMaxCodecBytes: a grid of one 16 x 16 tile, 351 bytes,
-// claiming 16384 x 16384 took 1.5 GB.
-bool codec_pictures_fit(std::int64_t width_px, std::int64_t height_px, bool alpha) {
-    const std::int64_t half_bytes_per_pixel = alpha ? 11 : 9;
-    return width_px * height_px * half_bytes_per_pixel / 2 <= kMaxCodecBytes;
+// each with alpha. When both do not fit within kMaxCodecBytes, the file must hold a byte for
+// every kPixelsPerByte pixels (a camera's file holds one for every 2 to 20), so that a real
+// picture of a hundred megapixels and more still shows while a grid of one 16 x 16 tile,
+// 351 bytes, claiming 16384 x 16384 (it took 1.5 GB) is refused.
+constexpr std::uint64_t kPixelsPerByte = 64;
+
+bool codec_pictures_fit(std::int64_t width_px, std::int64_t height_px, bool alpha,
+                        std::size_t file_bytes) {
+    const auto pixels = static_cast<std::uint64_t>(width_px * height_px);
+    const std::uint64_t half_bytes_per_pixel = alpha ? 11 : 9;
+    return pixels * half_bytes_per_pixel / 2 <= kMaxCodecBytes ||
+           file_bytes >= pixels / kPixelsPerByte;
 }
 
 // A grid (or overlay) is decoded cell by cell, each with a decoder started afresh: a picture of
@@ -158,7 +165,7 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     }
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     if (!codec_pictures_fit(heif_image_handle_get_width(handle.get()),
-                            heif_image_handle_get_height(handle.get()), alpha)) {
+                            heif_image_handle_get_height(handle.get()), alpha, bytes.size())) {
         return IMGDEC_E_TOO_LARGE;
     }
     const std::unique_ptr<heif_decoding_options, OptionsDeleter> options(
