@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/imgdec/bmp_builder.h"
+#include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
 
 namespace imgdec_test {
@@ -662,6 +663,67 @@ TEST(DecodeTiff, UncompressedStripThatTheFileCannotHoldFails) {
     };
     for (const auto& [name, file] : damaged) {
         EXPECT_LT(decode(file).result, 0) << name;
+    }
+}
+
+// Compressed RGB strips are decoded a row at a time, however tall the strip: every compression
+// and strip height gives the uncompressed file's pixels, and a picture stored as one strip
+// takes the bitmap and the file, not a decoded strip besides.
+TEST(DecodeTiff, CompressedStripsAreReadRowByRow) {
+    const Picture picture = photo_like(301, 203, 5);
+    const Outcome plain = decode(encode_tiff_layout(picture, {.rows_per_strip = 203}));
+    ASSERT_EQ(plain.result, IMGDEC_S_OK);
+    constexpr int kLzw = 5;
+    constexpr int kDeflate = 8;
+    constexpr int kPackBits = 32773;
+    for (const int compression : {kLzw, kDeflate, kPackBits}) {
+        for (const int rows_per_strip : {1, 7, 64, 203}) {
+            const Outcome read = decode(encode_tiff_layout(
+                picture, {.compression = compression, .rows_per_strip = rows_per_strip}));
+            ASSERT_EQ(read.result, IMGDEC_S_OK) << compression << " " << rows_per_strip;
+            EXPECT_TRUE(read.pixels == plain.pixels) << compression << " " << rows_per_strip;
+        }
+    }
+
+    // Shrunk to a tenth a side, so that the bitmap is small beside the strip decoded whole. (The
+    // gathered file is kept in address space of its own, outside the allocator's count.)
+    const Picture large = photo_like(1200, 900, 9);
+    const Bytes one_strip =
+        encode_tiff_layout(large, {.compression = kDeflate, .rows_per_strip = 900});
+    const std::size_t strip_bytes = std::size_t{1200} * 900 * 3;
+    const imgdec_test::AllocationWatch watch;
+    ASSERT_EQ(decode(one_strip, {.max_width = 120, .max_height = 90}).result, IMGDEC_S_OK);
+    EXPECT_LT(watch.peak_above_start(), strip_bytes / 8)
+        << (watch.peak_above_start() >> 10) << " KiB";
+
+    // The strip's data ending early (its byte count cut, the directory after it intact) fails
+    // the picture, whichever row it ends in.
+    const auto with_strip_bytes = [&](std::uint32_t count) {
+        Bytes file = one_strip;
+        const auto le = [&](std::size_t at, int bytes) {
+            std::uint32_t v = 0;
+            for (int i = bytes - 1; i >= 0; --i) {
+                v = v << 8 | file[at + static_cast<std::size_t>(i)];
+            }
+            return v;
+        };
+        constexpr std::uint32_t kStripByteCounts = 279;
+        constexpr std::uint32_t kShort = 3;
+        const std::size_t directory = le(4, 4);
+        for (std::size_t entry = directory + 2; entry < directory + 2 + 12 * le(directory, 2);
+             entry += 12) {
+            if (le(entry, 2) == kStripByteCounts) {
+                const int width = le(entry + 2, 2) == kShort ? 2 : 4;
+                for (int i = 0; i < width; ++i) {
+                    file[entry + 8 + static_cast<std::size_t>(i)] =
+                        static_cast<std::uint8_t>(count >> (8 * i));
+                }
+            }
+        }
+        return file;
+    };
+    for (const std::size_t kept : {std::size_t{100}, one_strip.size() / 2}) {
+        EXPECT_LT(decode(with_strip_bytes(static_cast<std::uint32_t>(kept))).result, 0) << kept;
     }
 }
 
