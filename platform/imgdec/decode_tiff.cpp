@@ -284,19 +284,24 @@ std::optional<RawStrips> raw_strips_of(TIFF* tiff, std::span<const std::uint8_t>
     return raw;
 }
 
-// Compressions whose codec decodes a strip row by row as the rows are asked for: a picture
-// stored as one strip, as some image editors write it, then needs no more than a row besides
-// the bitmap (decoding whole strips, such a picture took 60 % more memory and twice the time).
-bool decodes_row_by_row(TIFF* tiff) {
+// Strips taller than this are decoded a row at a time where the compression allows it, so that
+// the one strip some image editors store a whole picture in needs no more than a row besides
+// the bitmap (decoded whole, a 6000 x 4000 picture in one LZW strip took 60 % more memory and
+// twice the time). Deflate strips are decoded whole up to a band, as the codec decodes a whole
+// strip half again as fast as row by row.
+constexpr std::uint64_t kMaxWholeStripBytes = std::uint64_t{8} << 20;
+
+bool reads_rows_of_strips(TIFF* tiff, std::uint64_t strip_bytes) {
     std::uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     switch (compression) {
         case COMPRESSION_NONE:
         case COMPRESSION_LZW:
+        case COMPRESSION_PACKBITS:
+            return strip_bytes > kMaxWholeStripBytes;
         case COMPRESSION_ADOBE_DEFLATE:
         case COMPRESSION_DEFLATE:
-        case COMPRESSION_PACKBITS:
-            return true;
+            return strip_bytes > kMaxBandBytes;
         default:
             return false;
     }
@@ -322,11 +327,12 @@ bool is_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    // Strips read whole that are taller than a band are left to the general path, which reads
-    // them in bands.
+    // Strips that must be decoded whole and are taller than a band are left to the general
+    // path, which reads them in bands.
+    const std::uint64_t strip_bytes = strip_bytes_of(tiff, width, height);
     return bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB &&
            planar == PLANARCONFIG_CONTIG &&
-           (decodes_row_by_row(tiff) || strip_bytes_of(tiff, width, height) <= kMaxBandBytes);
+           (strip_bytes <= kMaxBandBytes || reads_rows_of_strips(tiff, strip_bytes));
 }
 
 // Takes rows of R, G, B into the bitmap, converted where they land when the writer allows.
@@ -393,8 +399,9 @@ HRESULT decode_plain_rgb_strips(TIFF* tiff, std::uint32_t width, std::uint32_t h
 
 HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
                          ImageWriter& writer) {
-    return decodes_row_by_row(tiff) ? decode_plain_rgb_rows(tiff, width, height, writer)
-                                    : decode_plain_rgb_strips(tiff, width, height, writer);
+    return reads_rows_of_strips(tiff, strip_bytes_of(tiff, width, height))
+               ? decode_plain_rgb_rows(tiff, width, height, writer)
+               : decode_plain_rgb_strips(tiff, width, height, writer);
 }
 
 HRESULT decode_open(TIFF* tiff, std::span<const std::uint8_t> file, const DecompressImageInfo& info,

@@ -666,18 +666,20 @@ TEST(DecodeTiff, UncompressedStripThatTheFileCannotHoldFails) {
     }
 }
 
-// Compressed RGB strips are decoded a row at a time, however tall the strip: every compression
-// and strip height gives the uncompressed file's pixels, and a picture stored as one strip
-// takes the bitmap and the file, not a decoded strip besides.
-TEST(DecodeTiff, CompressedStripsAreReadRowByRow) {
-    const Picture picture = photo_like(301, 203, 5);
-    const Outcome plain = decode(encode_tiff_layout(picture, {.rows_per_strip = 203}));
+// A compressed RGB strip too tall to be decoded whole is decoded a row at a time (LZW and
+// PackBits here; deflate only above a band): every compression gives the uncompressed file's
+// pixels, in one tall strip as in short ones, and a picture stored as one strip takes the bitmap
+// and the file, not a decoded strip besides.
+TEST(DecodeTiff, TallCompressedStripsAreReadRowByRow) {
+    // One strip of 1700 x 1700 x 3 bytes is above the size decoded whole.
+    const Picture picture = photo_like(1700, 1700, 5);
+    const Outcome plain = decode(encode_tiff_layout(picture, {.rows_per_strip = 1700}));
     ASSERT_EQ(plain.result, IMGDEC_S_OK);
     constexpr int kLzw = 5;
     constexpr int kDeflate = 8;
     constexpr int kPackBits = 32773;
     for (const int compression : {kLzw, kDeflate, kPackBits}) {
-        for (const int rows_per_strip : {1, 7, 64, 203}) {
+        for (const int rows_per_strip : {7, 1700}) {
             const Outcome read = decode(encode_tiff_layout(
                 picture, {.compression = compression, .rows_per_strip = rows_per_strip}));
             ASSERT_EQ(read.result, IMGDEC_S_OK) << compression << " " << rows_per_strip;
@@ -687,12 +689,11 @@ TEST(DecodeTiff, CompressedStripsAreReadRowByRow) {
 
     // Shrunk to a tenth a side, so that the bitmap is small beside the strip decoded whole. (The
     // gathered file is kept in address space of its own, outside the allocator's count.)
-    const Picture large = photo_like(1200, 900, 9);
     const Bytes one_strip =
-        encode_tiff_layout(large, {.compression = kDeflate, .rows_per_strip = 900});
-    const std::size_t strip_bytes = std::size_t{1200} * 900 * 3;
+        encode_tiff_layout(picture, {.compression = kLzw, .rows_per_strip = 1700});
+    const std::size_t strip_bytes = std::size_t{1700} * 1700 * 3;
     const imgdec_test::AllocationWatch watch;
-    ASSERT_EQ(decode(one_strip, {.max_width = 120, .max_height = 90}).result, IMGDEC_S_OK);
+    ASSERT_EQ(decode(one_strip, {.max_width = 170, .max_height = 170}).result, IMGDEC_S_OK);
     EXPECT_LT(watch.peak_above_start(), strip_bytes / 8)
         << (watch.peak_above_start() >> 10) << " KiB";
 
