@@ -627,39 +627,42 @@ TEST(DecodeTiff, UncompressedStripsGiveWhatTheCodecReads) {
     EXPECT_TRUE(pixels_match(decode(encode_tiff_layout(opaque, {})), opaque, 0));
 }
 
+// A little-endian TIFF with its one directory's entry for `tag`, a single value held in the entry
+// itself (a short or a long, as the entry has it), set to `value`.
+Bytes with_tiff_entry(Bytes file, std::uint16_t tag, std::uint32_t value) {
+    const auto le = [&](std::size_t at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) {
+            v = v << 8 | file[at + static_cast<std::size_t>(i)];
+        }
+        return v;
+    };
+    constexpr std::uint32_t kShort = 3;
+    const std::size_t directory = le(4, 4);
+    for (std::size_t entry = directory + 2; entry < directory + 2 + 12 * le(directory, 2);
+         entry += 12) {
+        if (le(entry, 2) == tag) {
+            const int width = le(entry + 2, 2) == kShort ? 2 : 4;
+            for (int i = 0; i < width; ++i) {
+                file[entry + 8 + static_cast<std::size_t>(i)] =
+                    static_cast<std::uint8_t>(value >> (8 * i));
+            }
+        }
+    }
+    return file;
+}
+
 // A one-strip file whose strip lies outside the file: the picture fails, whichever reading
 // takes it.
 TEST(DecodeTiff, UncompressedStripThatTheFileCannotHoldFails) {
     const Picture picture = photo_like(16, 8, 3);
     const Bytes good = encode_tiff_layout(picture, {.rows_per_strip = 8});
-    // The one directory's entry for `tag`, a single value held in the entry itself.
-    const auto with_entry = [&](std::uint16_t tag, std::uint32_t value) {
-        Bytes file = good;
-        const auto le = [&](std::size_t at, int bytes) {
-            std::uint32_t v = 0;
-            for (int i = bytes - 1; i >= 0; --i) {
-                v = v << 8 | file[at + static_cast<std::size_t>(i)];
-            }
-            return v;
-        };
-        const std::size_t directory = le(4, 4);
-        for (std::size_t entry = directory + 2; entry < directory + 2 + 12 * le(directory, 2);
-             entry += 12) {
-            if (le(entry, 2) == tag) {
-                for (int i = 0; i < 4; ++i) {
-                    file[entry + 8 + static_cast<std::size_t>(i)] =
-                        static_cast<std::uint8_t>(value >> (8 * i));
-                }
-            }
-        }
-        return file;
-    };
     ASSERT_EQ(decode(good).result, IMGDEC_S_OK);
     constexpr std::uint16_t kStripOffsets = 273;
     const std::vector<std::pair<const char*, Bytes>> damaged = {
-        {"strip past the end", with_entry(kStripOffsets, 0xFFFFFF00u)},
+        {"strip past the end", with_tiff_entry(good, kStripOffsets, 0xFFFFFF00u)},
         {"strip running past the end",
-         with_entry(kStripOffsets, static_cast<std::uint32_t>(good.size() - 100))},
+         with_tiff_entry(good, kStripOffsets, static_cast<std::uint32_t>(good.size() - 100))},
     };
     for (const auto& [name, file] : damaged) {
         EXPECT_LT(decode(file).result, 0) << name;
@@ -699,32 +702,11 @@ TEST(DecodeTiff, TallCompressedStripsAreReadRowByRow) {
 
     // The strip's data ending early (its byte count cut, the directory after it intact) fails
     // the picture, whichever row it ends in.
-    const auto with_strip_bytes = [&](std::uint32_t count) {
-        Bytes file = one_strip;
-        const auto le = [&](std::size_t at, int bytes) {
-            std::uint32_t v = 0;
-            for (int i = bytes - 1; i >= 0; --i) {
-                v = v << 8 | file[at + static_cast<std::size_t>(i)];
-            }
-            return v;
-        };
-        constexpr std::uint32_t kStripByteCounts = 279;
-        constexpr std::uint32_t kShort = 3;
-        const std::size_t directory = le(4, 4);
-        for (std::size_t entry = directory + 2; entry < directory + 2 + 12 * le(directory, 2);
-             entry += 12) {
-            if (le(entry, 2) == kStripByteCounts) {
-                const int width = le(entry + 2, 2) == kShort ? 2 : 4;
-                for (int i = 0; i < width; ++i) {
-                    file[entry + 8 + static_cast<std::size_t>(i)] =
-                        static_cast<std::uint8_t>(count >> (8 * i));
-                }
-            }
-        }
-        return file;
-    };
+    constexpr std::uint16_t kStripByteCounts = 279;
     for (const std::size_t kept : {std::size_t{100}, one_strip.size() / 2}) {
-        EXPECT_LT(decode(with_strip_bytes(static_cast<std::uint32_t>(kept))).result, 0) << kept;
+        const Bytes cut =
+            with_tiff_entry(one_strip, kStripByteCounts, static_cast<std::uint32_t>(kept));
+        EXPECT_LT(decode(cut).result, 0) << kept;
     }
 }
 
