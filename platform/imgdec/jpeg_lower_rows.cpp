@@ -8,7 +8,9 @@
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/image_writer.h"
+#include "platform/imgdec/private/jpeg_entropy_walk.h"
 #include "platform/imgdec/private/jpeg_failure.h"
+#include "platform/imgdec/private/jpeg_row_splice.h"
 #include "platform/imgdec/private/jpeg_source_skip.h"
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
@@ -26,11 +28,27 @@ struct LowerSession : JpegFailure {
     GrowingFile* file = nullptr;
     const std::atomic<bool>* cancel = nullptr;
     std::size_t seen = 0;  // bytes of the file handed to the codec so far
+    // Reading through without the codec, and the streams that begin at a row (see
+    // jpeg_row_splice.h); held here, outside the frames the codec may jump out of.
+    std::unique_ptr<JpegEntropyWalk> walk;
+    MoreBytes more;
+    std::vector<std::uint8_t> header;  // the file's bytes before its entropy-coded data
+    JpegSplice splice;
+    const std::vector<std::uint8_t>* head = nullptr;  // to be handed to the codec before `seen`
+    std::vector<std::uint8_t> passed_row;             // output rows passed over
+    int picture_height_px = 0;                        // of the full-size picture
 };
 
 namespace {
 
 constexpr int kRowsPerCall = 16;
+// A stream begun at a row makes two rows of MCUs it passes over: taking fewer rows than this
+// from the program's thread costs more than it brings.
+constexpr int kFewestGroupsTaken = 6;
+// When this thread can take rows back from the program's thread, it splits as if its own rows
+// cost a quarter more: finishing first is put right by taking rows, finishing last is not (the
+// program's thread has no way into the rows below the split).
+constexpr int kOwnRowWeightPercent = 125;
 
 std::atomic<std::uint64_t> g_two_thread_decodes{0};
 
@@ -53,6 +71,12 @@ void init_source(j_decompress_ptr) {}
 // Waits for the program's thread to gather more; the file ending here ended too soon.
 boolean fill_input_buffer(j_decompress_ptr cinfo) {
     LowerSession& s = session_of(reinterpret_cast<j_common_ptr>(cinfo));
+    if (s.head != nullptr) {
+        cinfo->src->next_input_byte = s.head->data();
+        cinfo->src->bytes_in_buffer = s.head->size();
+        s.head = nullptr;
+        return TRUE;
+    }
     const std::size_t available = s.file->wait_beyond(s.seen, *s.cancel);
     if (available <= s.seen || stopping(s)) {
         jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
@@ -119,11 +143,28 @@ void JpegLowerRows::stop() {
 
 int JpegLowerRows::rows_for_program(int wanted) {
     const std::lock_guard<std::mutex> hold(split_lock_);
-    if (split_ >= 0) {
-        return std::min(wanted, split_);
+    const int granted = split_ >= 0 ? std::min(wanted, split_) : wanted;
+    claimed_ = std::max(claimed_, granted);
+    return granted;
+}
+
+// Once its own rows are made, the second thread takes the lower half of the rows the program's
+// thread has not claimed yet, as long as they are worth beginning a stream for. Its stream reads
+// a row of MCUs before them, whose data the program's thread may be reading for its own last
+// row's colour: the rows taken begin three rows of MCUs below its claim at least.
+std::pair<int, int> JpegLowerRows::take_rows_of_program() {
+    const std::lock_guard<std::mutex> hold(split_lock_);
+    const int claimed_groups = (claimed_ + group_rows_ - 1) / group_rows_;
+    const int split_groups = split_ / group_rows_;
+    const int first_free = claimed_groups + 3;
+    const int taken = (split_groups - claimed_groups) / 2;
+    if (taken < kFewestGroupsTaken || split_groups - taken < first_free) {
+        return {0, 0};
     }
-    claimed_ = std::max(claimed_, wanted);
-    return wanted;
+    const int from = (split_groups - taken) * group_rows_;
+    const std::pair<int, int> rows{from, split_};
+    split_ = from;
+    return rows;
 }
 
 bool JpegLowerRows::finish() {
@@ -137,7 +178,7 @@ bool JpegLowerRows::finish() {
 // difference between the rows left to this one and those the program's thread still has above
 // them shrinks by one to two rows per row read through: reading through half of it never passes
 // the point where the two shares are even.
-int JpegLowerRows::rows_to_pass(int row) {
+int JpegLowerRows::rows_to_pass(int row, int own_row_weight_percent) {
     const std::lock_guard<std::mutex> hold(split_lock_);
     const int groups_of_two = 2 * group_rows_;
     if (row < claimed_) {
@@ -146,12 +187,96 @@ int JpegLowerRows::rows_to_pass(int row) {
         const int behind = (claimed_ - row + group_rows_ - 1) / group_rows_ * group_rows_;
         return std::max(behind, groups_of_two);
     }
-    const int difference = (height_ - row) - (row - claimed_);
+    const int difference = (height_ - row) * own_row_weight_percent / 100 - (row - claimed_);
     if (difference <= group_rows_) {
         split_ = row;
         return 0;
     }
     return std::max(difference / 2 / group_rows_ * group_rows_, groups_of_two);
+}
+
+// Reads the header of the stream the source gives and starts the decompression as the
+// program's thread did.
+void JpegLowerRows::start_stream(LowerSession& s) const {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = format_.scale_num;
+    cinfo.scale_denom = 8;
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.dither_mode = JDITHER_NONE;
+    cinfo.out_color_space = static_cast<J_COLOR_SPACE>(format_.color_space);
+    jpeg_start_decompress(&cinfo);
+}
+
+// Makes the picture's rows up to `end` from the decompressor's next row, which is the
+// picture's row `offset` further down.
+bool JpegLowerRows::make_rows(LowerSession& s, int offset, int end) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    const int width = static_cast<int>(cinfo.output_width);
+    while (static_cast<int>(cinfo.output_scanline) + offset < end) {
+        const int y = static_cast<int>(cinfo.output_scanline) + offset;
+        JSAMPROW rows[kRowsPerCall];
+        const int count = std::min(kRowsPerCall, end - y);
+        for (int i = 0; i < count; ++i) {
+            rows[i] = out_.first_row_address + out_.step_bytes * (y + i);
+        }
+        const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
+        if (got == 0 || stopping(s)) {
+            return false;
+        }
+        if (format_.clear_fourth_bytes) {
+            for (JDIMENSION i = 0; i < got; ++i) {
+                clear_fourth_bytes(rows[i], width);
+            }
+        }
+    }
+    return true;
+}
+
+// The stream that begins a row of MCUs before `mcu_row` (see jpeg_row_splice.h), in
+// `s.splice`; false when none can be made.
+bool JpegLowerRows::splice_for_row(LowerSession& s, int mcu_row) const {
+    auto splice = splice_at_row(s.header, s.walk->layout(), s.picture_height_px,
+                                s.walk->row_start(mcu_row - 1), mcu_row - 1, file_.start());
+    if (splice) {
+        s.splice = std::move(*splice);
+    }
+    return splice.has_value();
+}
+
+// Begins the decompressor afresh on `s.splice`, and passes over its two rows of output before
+// the picture's row of MCUs `mcu_row`. Returns the picture's row offset of its rows, or -1 when
+// the stream is not the picture's.
+int JpegLowerRows::start_at_row(LowerSession& s, int mcu_row) const {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    jpeg_abort_decompress(&cinfo);
+    s.source.next_input_byte = nullptr;
+    s.source.bytes_in_buffer = 0;
+    s.head = &s.splice.head;
+    s.seen = s.splice.file_continues_at;
+    start_stream(s);
+    const int offset = (mcu_row - 2) * group_rows_;
+    if (static_cast<int>(cinfo.output_height) != height_ - offset) {
+        return -1;
+    }
+    s.passed_row.resize(std::size_t{cinfo.output_width} * 4);
+    while (static_cast<int>(cinfo.output_scanline) < 2 * group_rows_) {
+        JSAMPROW row = s.passed_row.data();
+        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            return -1;
+        }
+    }
+    return offset;
+}
+
+// The picture's rows from its row of MCUs `mcu_row` (2 or more) up to `end`, without reading
+// through the rows above.
+bool JpegLowerRows::make_rows_from(LowerSession& s, int mcu_row, int end) {
+    if (!splice_for_row(s, mcu_row)) {
+        return false;
+    }
+    const int offset = start_at_row(s, mcu_row);
+    return offset >= 0 && make_rows(s, offset, end);
 }
 
 // Everything that may longjmp; the caller owns the session.
@@ -171,18 +296,19 @@ bool JpegLowerRows::decode(LowerSession& s) {
     cinfo.src = &s.source;
     s.progress.progress_monitor = on_progress;
     cinfo.progress = &s.progress;
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = format_.scale_num;
-    cinfo.scale_denom = 8;
-    cinfo.dct_method = JDCT_ISLOW;
-    cinfo.dither_mode = JDITHER_NONE;
-    cinfo.out_color_space = static_cast<J_COLOR_SPACE>(format_.color_space);
-    jpeg_start_decompress(&cinfo);
+    start_stream(s);
     if (cinfo.progressive_mode != 0 || static_cast<int>(cinfo.output_height) != height_) {
         return false;
     }
-    for (int pass = rows_to_pass(0); pass > 0;
-         pass = rows_to_pass(static_cast<int>(cinfo.output_scanline))) {
+    s.walk = JpegEntropyWalk::for_scan(cinfo, bytes_passed(s));
+    return s.walk ? decode_after_walking(s) : decode_after_skipping(s);
+}
+
+// The codec reads through the upper rows itself.
+bool JpegLowerRows::decode_after_skipping(LowerSession& s) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    for (int pass = rows_to_pass(0, 100); pass > 0;
+         pass = rows_to_pass(static_cast<int>(cinfo.output_scanline), 100)) {
         const int row = static_cast<int>(cinfo.output_scanline);
         if (row + pass >= height_) {
             return false;  // the program's thread is ahead: the rows are all its own
@@ -193,27 +319,51 @@ bool JpegLowerRows::decode(LowerSession& s) {
         }
         bytes_read_.store(bytes_passed(s), std::memory_order_release);
     }
-    const int width = static_cast<int>(cinfo.output_width);
-    while (static_cast<int>(cinfo.output_scanline) < height_) {
-        const int y = static_cast<int>(cinfo.output_scanline);
-        JSAMPROW rows[kRowsPerCall];
-        const int count = std::min(kRowsPerCall, height_ - y);
-        for (int i = 0; i < count; ++i) {
-            rows[i] = out_.first_row_address + out_.step_bytes * (y + i);
-        }
-        const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
-        if (got == 0) {
-            return false;
-        }
-        bytes_read_.store(bytes_passed(s), std::memory_order_release);
-        if (format_.clear_fourth_bytes) {
-            for (JDIMENSION i = 0; i < got; ++i) {
-                clear_fourth_bytes(rows[i], width);
-            }
-        }
+    if (!make_rows(s, 0, height_)) {
+        return false;
     }
     jpeg_finish_decompress(&cinfo);
     return true;
+}
+
+// Reads through the upper rows without the codec, noting where each row of MCUs begins; the
+// codec then begins at the split, and afterwards at rows the program's thread has not reached
+// yet, taking them from the end of its share.
+bool JpegLowerRows::decode_after_walking(LowerSession& s) {
+    jpeg_decompress_struct& cinfo = s.cinfo;
+    s.header.assign(file_.start(), file_.start() + bytes_passed(s));
+    s.picture_height_px = static_cast<int>(cinfo.image_height);
+    s.more = [this](std::size_t have) { return file_.wait_beyond(have, cancel_); };
+    const int mcu_rows = s.walk->layout().mcu_rows;
+    for (int pass = rows_to_pass(0, kOwnRowWeightPercent); pass > 0;
+         pass = rows_to_pass(s.walk->rows_walked() * group_rows_, kOwnRowWeightPercent)) {
+        const int rows = pass / group_rows_;
+        if (s.walk->rows_walked() + rows >= mcu_rows) {
+            return false;  // the program's thread is ahead: the rows are all its own
+        }
+        if (stopping(s) || !s.walk->walk(rows, file_.start(), s.seen, s.more)) {
+            return false;
+        }
+        // A row behind: the stream that begins at the split begins a row earlier, up to 8
+        // bytes (each perhaps followed by a stuffed zero) before where that row was loaded.
+        const std::size_t loaded =
+            s.walk->row_start(std::max(s.walk->rows_walked() - 1, 0)).next_byte;
+        bytes_read_.store(loaded - std::min<std::size_t>(loaded, 16), std::memory_order_release);
+    }
+    const int split_row = s.walk->rows_walked();
+    if (split_row < 2 || !make_rows_from(s, split_row, height_)) {
+        return false;
+    }
+    jpeg_finish_decompress(&cinfo);
+    for (;;) {
+        const std::pair<int, int> taken = take_rows_of_program();
+        if (taken.first >= taken.second) {
+            return true;
+        }
+        if (!make_rows_from(s, taken.first / group_rows_, taken.second)) {
+            return false;
+        }
+    }
 }
 
 void JpegLowerRows::run() {

@@ -76,6 +76,11 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
     const Case cases[] = {
         {"4:2:0, 32-bit", {.quality = 90, .subsample = true}, 32, false},
         {"4:4:4, 24-bit", {.quality = 90}, 24, false},
+        {"4:2:2, 16-bit", {.quality = 90, .subsample_across = true}, 16, false},
+        {"4:2:0, tables made for the picture",
+         {.quality = 90, .subsample = true, .optimize_coding = true},
+         32,
+         false},
         {"grey, 32-bit", {.quality = 90, .grayscale = true}, 32, false},
         {"4:2:0 mirrored top-bottom",
          {.quality = 90, .subsample = true, .exif_orientation = 4},
@@ -87,6 +92,9 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
         std::vector<Rgba> expected = codec_pixels(file);
         if (c.mirrored) {
             expected = upside_down(std::move(expected), kWidth);
+        }
+        for (Rgba& pixel : expected) {
+            pixel = quantised(pixel, c.depth);
         }
         // The second thread takes rows only when it gets ahead of the program's thread; on a
         // crowded machine it may start too late, and the program's thread makes them all.

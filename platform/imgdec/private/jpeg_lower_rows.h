@@ -1,11 +1,14 @@
 // Platform-internal: the lower rows of a large baseline JPEG, decoded on a second thread while
 // the program's thread decodes the upper ones, for a picture the program waits for.
 //
-// Entropy-coded data has no way into its middle: the second decompressor reads through the
-// upper rows' data without making their pixels, which costs about two thirds of what making
-// them would on a photo. It starts as soon as the header is read, reading the file as the
-// program's thread gathers it, and it chooses where its rows begin while both run: where the
-// rows left to it are as many as those the program's thread still has to make above them.
+// Entropy-coded data has no way into its middle: the second thread reads through the upper
+// rows' data first. Where the walk of jpeg_entropy_walk.h reads the file, that costs about 40 %
+// of making the rows, and the codec then begins at any row walked (jpeg_row_splice.h); else the
+// codec reads through itself, at about two thirds. The thread starts as soon as the header is
+// read, reading the file as the program's thread gathers it, and it chooses where its rows begin
+// while both run: where the rows left to it are as many as those the program's thread still has
+// to make above them. Once its own rows are made, it takes rows back from the end of the
+// program's thread's share, where it can begin the codec.
 #pragma once
 
 #include <atomic>
@@ -14,6 +17,7 @@
 #include <cstdint>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace plat::imgdec {
 
@@ -80,15 +84,28 @@ public:
     // made its rows only if it was done.
     void stop();
 
-    // How far into the file the second decompressor has read; it never reads before this again.
+    // How far into the file the second thread has read; it never reads before this again, nor
+    // before the rows the program's thread has claimed.
     std::size_t bytes_read() const { return bytes_read_.load(std::memory_order_acquire); }
 
 private:
     void run();
     bool decode(LowerSession& session);
+    bool decode_after_skipping(LowerSession& session);
+    bool decode_after_walking(LowerSession& session);
+    void start_stream(LowerSession& session) const;
+    bool make_rows(LowerSession& session, int offset, int end);
+    bool make_rows_from(LowerSession& session, int mcu_row, int end);
+    bool splice_for_row(LowerSession& session, int mcu_row) const;
+    int start_at_row(LowerSession& session, int mcu_row) const;
+    // Rows [first, second) of the program's thread's share, now the second thread's; an empty
+    // range when none are worth taking.
+    std::pair<int, int> take_rows_of_program();
     // At `row` of the reading through: how many rows to read through before asking again, or 0
     // when the rows from `row` on are taken now (see rows_for_program).
-    int rows_to_pass(int row);
+    // `own_row_weight_percent`: what one of this thread's rows counts for against one of the
+    // program's thread's.
+    int rows_to_pass(int row, int own_row_weight_percent);
 
     GrowingFile& file_;
     JpegRowFormat format_;

@@ -1,0 +1,211 @@
+// A JPEG read through without the codec, then begun again at a row in its middle: the stream
+// made for that row must give the codec's own pixels for every row after it, in every layout
+// of a baseline file, at every row.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/imgdec/private/jpeg_entropy_walk.h"
+#include "platform/imgdec/private/jpeg_row_splice.h"
+#include "tests/imgdec/fixtures/picture_encoders.h"
+
+#include <jpeglib.h>
+
+namespace imgdec_test {
+namespace {
+
+using namespace imgdec_fixtures;
+using plat::imgdec::JpegEntropyWalk;
+using plat::imgdec::splice_at_row;
+
+struct Decoded {
+    int row_bytes = 0;
+    int group_rows = 0;
+    std::vector<std::uint8_t> pixels;  // BGRX rows, top-down
+
+    const std::uint8_t* row(int y) const {
+        return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(row_bytes);
+    }
+};
+
+// The codec's rows of `stream`, scaled by scale_num / 8.
+Decoded codec_rows(const std::vector<std::uint8_t>& stream, unsigned scale_num) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, stream.data(), static_cast<unsigned long>(stream.size()));
+    jpeg_read_header(&cinfo, 1);
+    cinfo.scale_num = scale_num;
+    cinfo.scale_denom = 8;
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&cinfo);
+    Decoded decoded;
+    decoded.row_bytes = static_cast<int>(cinfo.output_width) * 4;
+    decoded.group_rows = cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size;
+    decoded.pixels.resize(static_cast<std::size_t>(decoded.row_bytes) * cinfo.output_height);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = decoded.pixels.data() +
+                       static_cast<std::size_t>(decoded.row_bytes) * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return decoded;
+}
+
+// The file's walk through every row of MCUs it can read through, and where its data begins.
+struct Walked {
+    std::unique_ptr<JpegEntropyWalk> walk;
+    std::size_t data_start = 0;
+    int height = 0;
+};
+
+Walked walk_file(const Bytes& file) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, 1);
+    jpeg_start_decompress(&cinfo);
+    Walked walked;
+    walked.data_start = static_cast<std::size_t>(cinfo.src->next_input_byte - file.data());
+    walked.height = static_cast<int>(cinfo.image_height);
+    walked.walk = JpegEntropyWalk::for_scan(cinfo, walked.data_start);
+    jpeg_abort_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (walked.walk) {
+        const plat::imgdec::MoreBytes no_more = [](std::size_t have) { return have; };
+        // The last row's data runs into the end marker, which stops a walk.
+        const int rows = walked.walk->layout().mcu_rows - 1;
+        EXPECT_TRUE(walked.walk->walk(rows, file.data(), file.size(), no_more));
+    }
+    return walked;
+}
+
+Picture flat(int width, int height, Rgba colour) {
+    return Picture(width, height, colour);
+}
+
+struct Case {
+    std::string name;
+    Picture picture;
+    JpegOptions options;
+    unsigned scale_num = 8;
+};
+
+std::vector<Case> layouts() {
+    const Picture photo = photo_like(397, 301, 21);
+    return {
+        {"4:2:0", photo, {.quality = 90, .subsample = true}},
+        {"4:2:2", photo, {.quality = 90, .subsample_across = true}},
+        {"4:4:4", photo, {.quality = 90}},
+        {"grey", photo, {.quality = 90, .grayscale = true}},
+        {"4:2:0, tables made for the picture",
+         photo,
+         {.quality = 90, .subsample = true, .optimize_coding = true}},
+        {"4:4:4, tables made for the picture", photo, {.quality = 75, .optimize_coding = true}},
+        {"4:2:0 at half size", photo, {.quality = 90, .subsample = true}, 4},
+        {"4:2:0 at an eighth", photo, {.quality = 90, .subsample = true}, 1},
+        // Large DC predictors of both signs, and rows of identical MCUs.
+        {"dark, flat", flat(397, 301, {8, 12, 30, 255}), {.quality = 90, .subsample = true}},
+        {"bright, flat", flat(397, 301, {250, 240, 230, 255}), {.quality = 95}},
+        {"bright, flat, tables made for it",
+         flat(397, 301, {250, 240, 230, 255}),
+         {.quality = 95, .optimize_coding = true}},
+    };
+}
+
+TEST(JpegRowSplice, BegunAtAnyRowTheRowsAfterItAreTheCodecsOwn) {
+    for (const Case& c : layouts()) {
+        const Bytes file = encode_jpeg(c.picture, c.options);
+        const Decoded whole = codec_rows(file, c.scale_num);
+        const Walked walked = walk_file(file);
+        ASSERT_TRUE(walked.walk) << c.name;
+        const std::span<const std::uint8_t> header(file.data(), walked.data_start);
+        const int rows = walked.walk->rows_walked();
+        int spliced = 0;
+        for (int mcu_row = 2; mcu_row <= rows; ++mcu_row) {
+            const auto splice =
+                splice_at_row(header, walked.walk->layout(), walked.height,
+                              walked.walk->row_start(mcu_row - 1), mcu_row - 1, file.data());
+            if (!splice) {
+                continue;  // the tables lack what the flat row needs: the caller reads through
+            }
+            ++spliced;
+            std::vector<std::uint8_t> stream = splice->head;
+            stream.insert(stream.end(),
+                          file.begin() + static_cast<std::ptrdiff_t>(splice->file_continues_at),
+                          file.end());
+            const Decoded part = codec_rows(stream, c.scale_num);
+            // The stream's rows from its third row group on are the picture's from mcu_row on.
+            const int offset = (mcu_row - 2) * whole.group_rows;
+            const int height = static_cast<int>(whole.pixels.size()) / whole.row_bytes;
+            ASSERT_EQ(static_cast<int>(part.pixels.size()) / part.row_bytes, height - offset)
+                << c.name << ", row " << mcu_row;
+            for (int y = mcu_row * whole.group_rows; y < height; ++y) {
+                ASSERT_EQ(std::memcmp(part.row(y - offset), whole.row(y),
+                                      static_cast<std::size_t>(whole.row_bytes)),
+                          0)
+                    << c.name << ": begun at row of MCUs " << mcu_row << ", pixel row " << y
+                    << " differs";
+            }
+        }
+        // Tables made for a flat picture may lack the codes the flat row needs; every other
+        // layout can be begun anywhere.
+        if (!c.options.optimize_coding || c.picture.pixels.front() != c.picture.pixels.back()) {
+            EXPECT_EQ(spliced, rows - 1) << c.name;
+        }
+    }
+}
+
+// Layouts the walk does not read are left to the codec's own reading through.
+TEST(JpegRowSplice, OtherLayoutsAreNotWalked) {
+    const Picture photo = photo_like(200, 160, 22);
+    const struct {
+        const char* name;
+        JpegOptions options;
+    } cases[] = {
+        {"progressive", {.quality = 90, .progressive = true}},
+        {"restart markers", {.quality = 90, .restart_rows = 2}},
+        {"arithmetic coding", {.quality = 90, .arithmetic = true}},
+        {"a scan per component", {.quality = 90, .scan_per_component = true}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(walk_file(encode_jpeg(photo, c.options)).walk) << c.name;
+    }
+}
+
+// The end of the data stops the walk where it is: the rows read through before stay.
+TEST(JpegRowSplice, AWalkStopsAtTheEndOfTheData) {
+    const Bytes file = encode_jpeg(photo_like(400, 400, 23), {.quality = 90, .subsample = true});
+    const Walked walked = walk_file(file);
+    ASSERT_TRUE(walked.walk);
+    const int rows = walked.walk->rows_walked();
+    const std::size_t middle = walked.walk->row_start(rows / 2).next_byte;
+    // The same file cut in the middle: walking from its start stops there.
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, 1);
+    jpeg_start_decompress(&cinfo);
+    auto cut = JpegEntropyWalk::for_scan(cinfo, walked.data_start);
+    jpeg_abort_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    ASSERT_TRUE(cut);
+    const plat::imgdec::MoreBytes no_more = [](std::size_t have) { return have; };
+    EXPECT_FALSE(cut->walk(rows, file.data(), middle, no_more));
+    EXPECT_GT(cut->rows_walked(), 0);
+    EXPECT_LE(cut->rows_walked(), rows / 2);
+    EXPECT_EQ(cut->row_start(cut->rows_walked()).next_byte,
+              walked.walk->row_start(cut->rows_walked()).next_byte);
+}
+
+}  // namespace
+}  // namespace imgdec_test
