@@ -169,66 +169,156 @@ bool has_byte_ff(std::uint64_t word) {
 
 // The entropy-coded bits, read most significant first, with the stuffed zero after each 0xFF
 // taken out. `buffer` holds `bits` bits at its top; below them it may hold the bits of the
-// next bytes already (the same ones a refill puts there).
-struct BitReader {
+// next bytes already (the same ones a refill puts there). Passed by value, so that the reading
+// keeps it in registers.
+struct Bits {
+    std::uint64_t buffer = 0;
+    int bits = 0;
+    const std::uint8_t* next = nullptr;
+
+    std::uint32_t peek(int count) const {
+        return static_cast<std::uint32_t>(buffer >> (64 - count));
+    }
+    void consume(int count) {
+        buffer <<= count;
+        bits -= count;
+    }
+};
+
+// Where the bytes come from.
+struct Input {
     const std::uint8_t* file;
-    const std::uint8_t* next;
     const std::uint8_t* end;
     const MoreBytes& more;
-    std::uint64_t buffer;
-    int bits;
     bool stopped = false;  // met a marker or the end of the data; zeros were read instead
+    bool damaged = false;  // a code no table has, or a DC predictor no picture has
 
-    // At least 56 bits in the buffer afterwards.
-    void refill() {
-        if (end - next >= 8) [[likely]] {
-            std::uint64_t word = 0;
-            std::memcpy(&word, next, sizeof word);
-            if constexpr (std::endian::native == std::endian::little) {
-                word = __builtin_bswap64(word);
-            }
-            if (!has_byte_ff(word)) [[likely]] {
-                buffer |= word >> bits;
-                const int whole_bytes = (63 - bits) >> 3;
-                next += whole_bytes;
-                bits += whole_bytes * 8;
-                return;
-            }
-        }
-        refill_byte_by_byte();
-    }
-
-    bool has(std::ptrdiff_t count) {
+    bool has(const std::uint8_t* next, std::ptrdiff_t count) {
         if (end - next < count) {
             end = file + more(static_cast<std::size_t>(end - file));
         }
         return end - next >= count;
     }
+};
 
-    void refill_byte_by_byte() {
-        buffer &= bits == 0 ? 0 : ~std::uint64_t{0} << (64 - bits);
-        while (bits <= 55) {
-            std::uint64_t byte = 0;
-            if (!has(1) || (*next == 0xFF && (!has(2) || next[1] != 0))) {
-                stopped = true;
-            } else {
-                byte = *next;
-                next += byte == 0xFF ? 2 : 1;
-            }
-            buffer |= byte << (56 - bits);
-            bits += 8;
+[[gnu::noinline]] Bits refill_byte_by_byte(Bits b, Input& input) {
+    b.buffer &= b.bits == 0 ? 0 : ~std::uint64_t{0} << (64 - b.bits);
+    while (b.bits <= 55) {
+        std::uint64_t byte = 0;
+        if (!input.has(b.next, 1) ||
+            (*b.next == 0xFF && (!input.has(b.next, 2) || b.next[1] != 0))) {
+            input.stopped = true;
+        } else {
+            byte = *b.next;
+            b.next += byte == 0xFF ? 2 : 1;
+        }
+        b.buffer |= byte << (56 - b.bits);
+        b.bits += 8;
+    }
+    return b;
+}
+
+// At least 56 bits in the buffer afterwards.
+[[gnu::always_inline]] inline void refill(Bits& b, Input& input) {
+    if (input.end - b.next >= 8) [[likely]] {
+        std::uint64_t word = 0;
+        std::memcpy(&word, b.next, sizeof word);
+        if constexpr (std::endian::native == std::endian::little) {
+            word = __builtin_bswap64(word);
+        }
+        if (!has_byte_ff(word)) [[likely]] {
+            b.buffer |= word >> b.bits;
+            const int whole_bytes = (63 - b.bits) >> 3;
+            b.next += whole_bytes;
+            b.bits += whole_bytes * 8;
+            return;
         }
     }
+    b = refill_byte_by_byte(b, input);
+}
 
-    void consume(int count) {
-        buffer <<= count;
-        bits -= count;
-    }
+[[gnu::noinline]] std::pair<int, int> decode_slowly(const CanonicalCode& code,
+                                                    std::uint64_t buffer) {
+    return code.decode(buffer);
+}
 
-    std::uint32_t peek(int count) const {
-        return static_cast<std::uint32_t>(buffer >> (64 - count));
+[[gnu::always_inline]] inline int dc_difference(const DcTable& table, Bits& b, Input& input) {
+    refill(b, input);
+    const DcEntry entry = table.lookup[b.peek(kDcLookupBits)];
+    int code_bits = entry.code_bits;
+    int value_bits = entry.value_bits;
+    if (code_bits == 0) [[unlikely]] {
+        const auto [symbol, length] = decode_slowly(table.canonical, b.buffer);
+        if (length == 0) {
+            input.damaged = true;
+            return 0;
+        }
+        code_bits = length;
+        value_bits = symbol;
     }
+    b.consume(code_bits);
+    if (value_bits == 0) {
+        return 0;
+    }
+    const auto raw = static_cast<int>(b.peek(value_bits));
+    b.consume(value_bits);
+    // The codec's extension: values below half the range are negative.
+    return raw < (1 << (value_bits - 1)) ? raw - (1 << value_bits) + 1 : raw;
+}
+
+// After a symbol longer than the lookup: the bits, the coefficient index, and whether the block
+// ended.
+struct LongSymbol {
+    Bits b;
+    int index = 0;
+    bool ended = false;
 };
+
+[[gnu::noinline]] LongSymbol long_ac_symbol(const AcTable& table, int index, Bits b, Input& input) {
+    refill(b, input);
+    const auto [symbol, length] = table.canonical.decode(b.buffer);
+    if (length == 0) {
+        input.damaged = true;
+        return {b, index, true};
+    }
+    b.consume(length);
+    const int value_bits = symbol & 15;
+    if (value_bits != 0) {
+        refill(b, input);
+        b.consume(value_bits);
+    }
+    index += ac_advance(static_cast<std::uint8_t>(symbol));
+    return {b, index, index >= 64};
+}
+
+// One lookup: one or two symbols, or one long one the slow way. True once the block ends.
+[[gnu::always_inline]] inline bool ac_step(const AcTable& table, int& index, Bits& b,
+                                           Input& input) {
+    const AcEntry entry = table.lookup[b.peek(kAcLookupBits)];
+    if (entry.first_bits == 0) [[unlikely]] {
+        const LongSymbol after = long_ac_symbol(table, index, b, input);
+        b = after.b;
+        index = after.index;
+        return after.ended;
+    }
+    const bool both = index + entry.first_advance < 64;
+    b.consume(both ? entry.both_bits : entry.first_bits);
+    index += both ? entry.both_advance : entry.first_advance;
+    return index >= 64;
+}
+
+[[gnu::always_inline]] inline void ac_coefficients(const AcTable& table, Bits& b, Input& input) {
+    int index = 1;
+    // A lookup takes at most kAcLookupBits, and a long symbol refills first: four lookups per
+    // refill of 56 bits.
+    for (;;) {
+        refill(b, input);
+        if (ac_step(table, index, b, input) || ac_step(table, index, b, input) ||
+            ac_step(table, index, b, input) || ac_step(table, index, b, input)) {
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -238,77 +328,6 @@ struct JpegEntropyWalk::Tables {
     std::array<const DcTable*, 10> dc_of_block{};
     std::array<const AcTable*, 10> ac_of_block{};
 };
-
-namespace {
-
-struct BlockWalker {
-    BitReader& reader;
-    bool damaged = false;
-
-    int dc_difference(const DcTable& table) {
-        reader.refill();
-        const DcEntry entry = table.lookup[reader.peek(kDcLookupBits)];
-        int code_bits = entry.code_bits;
-        int value_bits = entry.value_bits;
-        if (code_bits == 0) [[unlikely]] {
-            const auto [symbol, length] = table.canonical.decode(reader.buffer);
-            if (length == 0) {
-                damaged = true;
-                return 0;
-            }
-            code_bits = length;
-            value_bits = symbol;
-        }
-        reader.consume(code_bits);
-        if (value_bits == 0) {
-            return 0;
-        }
-        const auto raw = static_cast<int>(reader.peek(value_bits));
-        reader.consume(value_bits);
-        // The codec's extension: values below half the range are negative.
-        return raw < (1 << (value_bits - 1)) ? raw - (1 << value_bits) + 1 : raw;
-    }
-
-    // One lookup: one or two symbols, or one long one the slow way. True once the block ends.
-    bool ac_step(const AcTable& table, int& index) {
-        const AcEntry entry = table.lookup[reader.peek(kAcLookupBits)];
-        if (entry.first_bits != 0) [[likely]] {
-            const bool both = index + entry.first_advance < 64;
-            reader.consume(both ? entry.both_bits : entry.first_bits);
-            index += both ? entry.both_advance : entry.first_advance;
-            return index >= 64;
-        }
-        reader.refill();
-        const auto [symbol, length] = table.canonical.decode(reader.buffer);
-        if (length == 0) {
-            damaged = true;
-            return true;
-        }
-        reader.consume(length);
-        const int value_bits = symbol & 15;
-        if (value_bits != 0) {
-            reader.refill();
-            reader.consume(value_bits);
-        }
-        index += ac_advance(static_cast<std::uint8_t>(symbol));
-        return index >= 64;
-    }
-
-    void ac_coefficients(const AcTable& table) {
-        int index = 1;
-        // A lookup takes at most kAcLookupBits, and a long symbol refills first: four lookups
-        // per refill of 56 bits.
-        for (;;) {
-            reader.refill();
-            if (ac_step(table, index) || ac_step(table, index) || ac_step(table, index) ||
-                ac_step(table, index)) {
-                return;
-            }
-        }
-    }
-};
-
-}  // namespace
 
 JpegEntropyWalk::JpegEntropyWalk(const JpegScanLayout& layout, std::unique_ptr<Tables> tables,
                                  std::size_t data_start)
@@ -377,9 +396,8 @@ std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress
 bool JpegEntropyWalk::walk(int rows, const std::uint8_t* file, std::size_t available,
                            const MoreBytes& more) {
     const JpegRowStart& start = starts_.back();
-    BitReader reader{file,    file + start.next_byte, file + available, more,
-                     buffer_, start.buffered_bits};
-    BlockWalker blocks{reader};
+    Input input{file, file + available, more};
+    Bits b{buffer_, start.buffered_bits, file + start.next_byte};
     std::array<int, 4> dc = start.dc;
     const Tables& tables = *tables_;
     for (int row = 0; row < rows; ++row) {
@@ -387,21 +405,21 @@ bool JpegEntropyWalk::walk(int rows, const std::uint8_t* file, std::size_t avail
             return false;
         }
         for (int mcu = 0; mcu < layout_.mcus_per_row; ++mcu) {
-            for (int b = 0; b < layout_.blocks_in_mcu; ++b) {
-                const auto block = static_cast<std::size_t>(b);
-                int& predictor = dc[static_cast<std::size_t>(layout_.block_component[block])];
-                predictor += blocks.dc_difference(*tables.dc_of_block[block]);
-                blocks.ac_coefficients(*tables.ac_of_block[block]);
+            for (int block = 0; block < layout_.blocks_in_mcu; ++block) {
+                const auto at = static_cast<std::size_t>(block);
+                int& predictor = dc[static_cast<std::size_t>(layout_.block_component[at])];
+                predictor += dc_difference(*tables.dc_of_block[at], b, input);
+                ac_coefficients(*tables.ac_of_block[at], b, input);
                 if (predictor > kMaxDcMagnitude || predictor < -kMaxDcMagnitude) {
-                    blocks.damaged = true;
+                    input.damaged = true;
                 }
             }
         }
-        if (blocks.damaged || reader.stopped) {
+        if (input.damaged || input.stopped) {
             return false;
         }
-        starts_.push_back({static_cast<std::size_t>(reader.next - file), reader.bits, dc});
-        buffer_ = reader.buffer;
+        starts_.push_back({static_cast<std::size_t>(b.next - file), b.bits, dc});
+        buffer_ = b.buffer;
     }
     return true;
 }
