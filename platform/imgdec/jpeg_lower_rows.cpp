@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 
 #include "platform/imgdec/decode_ahead.h"
 #include "platform/imgdec/image_limits.h"
@@ -36,7 +37,10 @@ struct LowerSession : JpegFailure {
     JpegSplice splice;
     const std::vector<std::uint8_t>* head = nullptr;  // to be handed to the codec before `seen`
     std::vector<std::uint8_t> passed_row;             // output rows passed over
-    int picture_height_px = 0;                        // of the full-size picture
+    // Of the file's bytes handed to the codec in a stream begun at a row; none at the split
+    // otherwise (the codec's reading then began where the program's thread's did).
+    std::optional<PaddedStuffingCheck> stuffing;
+    int picture_height_px = 0;  // of the full-size picture
 };
 
 namespace {
@@ -83,6 +87,9 @@ boolean fill_input_buffer(j_decompress_ptr cinfo) {
     }
     cinfo->src->next_input_byte = s.file->start() + s.seen;
     cinfo->src->bytes_in_buffer = available - s.seen;
+    if (s.stuffing && !s.stuffing->take({cinfo->src->next_input_byte, available - s.seen})) {
+        jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
+    }
     s.seen = available;
     return TRUE;
 }
@@ -254,6 +261,7 @@ int JpegLowerRows::start_at_row(LowerSession& s, int mcu_row) const {
     s.source.bytes_in_buffer = 0;
     s.head = &s.splice.head;
     s.seen = s.splice.file_continues_at;
+    s.stuffing.emplace();
     start_stream(s);
     const int offset = (mcu_row - 2) * group_rows_;
     if (static_cast<int>(cinfo.output_height) != height_ - offset) {

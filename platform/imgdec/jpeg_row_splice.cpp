@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat::imgdec {
 namespace {
@@ -248,6 +249,32 @@ std::optional<std::size_t> height_offset(std::span<const std::uint8_t> header) {
 }
 
 }  // namespace
+
+bool PaddedStuffingCheck::take(std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* at = bytes.data();
+    const std::uint8_t* const end = at + bytes.size();
+    while (!found_ && !ended_ && at < end) {
+        if (run_ == 0) {
+            at = static_cast<const std::uint8_t*>(std::memchr(at, 0xFF, std::size_t(end - at)));
+            if (at == nullptr) {
+                break;
+            }
+            run_ = 1;
+            ++at;
+            continue;
+        }
+        const std::uint8_t next = *at++;
+        if (next == 0xFF) {
+            ++run_;
+        } else if (next == 0) {
+            found_ = run_ >= 2;
+            run_ = 0;
+        } else {
+            ended_ = true;
+        }
+    }
+    return !found_;
+}
 
 std::optional<JpegSplice> splice_at_row(std::span<const std::uint8_t> header,
                                         const JpegScanLayout& layout, int picture_height_px,

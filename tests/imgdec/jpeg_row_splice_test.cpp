@@ -209,3 +209,34 @@ TEST(JpegRowSplice, AWalkStopsAtTheEndOfTheData) {
 
 }  // namespace
 }  // namespace imgdec_test
+
+namespace imgdec_test {
+namespace {
+
+// Runs of 0xFF before a stuffed zero, wherever the pieces handed over split them; nothing after
+// the first marker counts.
+TEST(PaddedStuffingCheck, FindsRunsOfFfBeforeAZeroUpToTheFirstMarker) {
+    const struct {
+        const char* name;
+        std::vector<std::vector<std::uint8_t>> pieces;
+        bool plain;
+    } cases[] = {
+        {"stuffed bytes", {{0x12, 0xFF, 0x00, 0x34, 0xFF, 0x00}}, true},
+        {"a run before a zero", {{0x12, 0xFF, 0xFF, 0x00, 0x34}}, false},
+        {"a run split between pieces", {{0x12, 0xFF}, {0xFF}, {0xFF, 0x00}}, false},
+        {"a stuffed byte split between pieces", {{0x12, 0xFF}, {0x00, 0xFF}, {0x00}}, true},
+        {"fill bytes before the end marker", {{0x12, 0xFF, 0xFF, 0xD9}}, true},
+        {"a run after the end marker", {{0x12, 0xFF, 0xD9, 0xFF, 0xFF, 0x00}}, true},
+    };
+    for (const auto& c : cases) {
+        plat::imgdec::PaddedStuffingCheck check;
+        bool plain = true;
+        for (const auto& piece : c.pieces) {
+            plain = check.take(piece) && plain;
+        }
+        EXPECT_EQ(plain, c.plain) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace imgdec_test

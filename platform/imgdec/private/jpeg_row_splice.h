@@ -21,6 +21,23 @@
 
 namespace plat::imgdec {
 
+// The codec takes a run of 0xFF bytes followed by a zero for one 0xFF byte where it reads byte
+// by byte, but where it reads ahead it takes the run for a marker and decodes the MCU again,
+// keeping some coefficients of the first attempt. What it makes of such a file depends on where
+// its reading began: a stream begun in the middle would make other pixels there than the whole
+// file does. This looks through the bytes handed to the codec for such runs, up to the first
+// marker.
+class PaddedStuffingCheck {
+public:
+    // False once the bytes so far have held a run of two 0xFF bytes or more followed by a zero.
+    bool take(std::span<const std::uint8_t> bytes);
+
+private:
+    int run_ = 0;         // 0xFF bytes just before the next byte
+    bool ended_ = false;  // a marker came: what follows is not entropy-coded data
+    bool found_ = false;
+};
+
 struct JpegSplice {
     // The header, the flat row and the byte where the file's bits join it.
     std::vector<std::uint8_t> head;

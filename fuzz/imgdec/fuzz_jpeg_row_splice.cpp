@@ -1,0 +1,142 @@
+// Fuzzes the reading through of a JPEG without the codec, and the streams that begin the codec
+// at a row in the file's middle: wherever the walk reads a file, the codec's rows of the stream
+// begun at a walked row must be the codec's own rows of the whole file.
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/imgdec/private/jpeg_entropy_walk.h"
+#include "platform/imgdec/private/jpeg_row_splice.h"
+
+#include <jpeglib.h>
+
+namespace {
+
+// Enough rows to begin in the middle of, small enough to decode many times an input.
+constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 20;
+
+struct Session {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    std::jmp_buf failure{};
+};
+
+void leave(j_common_ptr cinfo) {
+    std::longjmp(*static_cast<std::jmp_buf*>(cinfo->client_data), 1);
+}
+
+void quiet(j_common_ptr, int) {}
+
+struct Rows {
+    int image_height = 0;
+    int row_bytes = 0;
+    int group_rows = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// The codec's rows of `stream`; false when it fails or is too large. With `walk` set, also
+// reads through the file (the data begins where the header ends).
+bool decode(std::span<const std::uint8_t> stream, Rows& rows,
+            std::unique_ptr<plat::imgdec::JpegEntropyWalk>* walk, std::size_t* data_start) {
+    Session s;
+    s.cinfo.err = jpeg_std_error(&s.errors);
+    s.errors.error_exit = leave;
+    s.errors.emit_message = quiet;
+    jpeg_create_decompress(&s.cinfo);
+    s.cinfo.client_data = &s.failure;
+    if (setjmp(s.failure) != 0) {
+        jpeg_destroy_decompress(&s.cinfo);
+        return false;
+    }
+    jpeg_mem_src(&s.cinfo, stream.data(), static_cast<unsigned long>(stream.size()));
+    jpeg_read_header(&s.cinfo, 1);
+    if (std::uint64_t{s.cinfo.image_width} * s.cinfo.image_height > kMostPixels) {
+        jpeg_destroy_decompress(&s.cinfo);
+        return false;
+    }
+    s.cinfo.dct_method = JDCT_ISLOW;
+    s.cinfo.out_color_space = JCS_EXT_BGRX;
+    jpeg_start_decompress(&s.cinfo);
+    // The memory source hands the codec an end marker of its own once the file has ended:
+    // then the data does not begin within the file.
+    const std::uint8_t* const data_at = s.cinfo.src->next_input_byte;
+    if (walk != nullptr && data_at >= stream.data() && data_at <= stream.data() + stream.size()) {
+        *data_start = static_cast<std::size_t>(data_at - stream.data());
+        *walk = plat::imgdec::JpegEntropyWalk::for_scan(s.cinfo, *data_start);
+    }
+    rows.image_height = static_cast<int>(s.cinfo.image_height);
+    rows.row_bytes = static_cast<int>(s.cinfo.output_width) * 4;
+    rows.group_rows = s.cinfo.max_v_samp_factor * s.cinfo.min_DCT_scaled_size;
+    rows.pixels.assign(static_cast<std::size_t>(rows.row_bytes) * s.cinfo.output_height, 0);
+    while (s.cinfo.output_scanline < s.cinfo.output_height) {
+        JSAMPROW row =
+            rows.pixels.data() + static_cast<std::size_t>(rows.row_bytes) * s.cinfo.output_scanline;
+        jpeg_read_scanlines(&s.cinfo, &row, 1);
+    }
+    jpeg_abort_decompress(&s.cinfo);
+    jpeg_destroy_decompress(&s.cinfo);
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> file(data, size);
+    Rows whole;
+    std::unique_ptr<plat::imgdec::JpegEntropyWalk> walk;
+    std::size_t data_start = 0;
+    if (!decode(file, whole, &walk, &data_start) || !walk) {
+        return 0;
+    }
+    const plat::imgdec::MoreBytes no_more = [](std::size_t have) { return have; };
+    while (walk->rows_walked() < walk->layout().mcu_rows - 1 &&
+           walk->walk(1, data, size, no_more)) {
+    }
+    const int walked = walk->rows_walked();
+    // Where the codec's pixels depend on where its reading began, streams begun at a row are
+    // not made (see PaddedStuffingCheck).
+    plat::imgdec::PaddedStuffingCheck stuffing;
+    if (!stuffing.take(file.subspan(data_start))) {
+        return 0;
+    }
+    const int height = static_cast<int>(whole.pixels.size()) / whole.row_bytes;
+    for (const int mcu_row : {2, walked / 2 + 1, walked}) {
+        if (mcu_row < 2 || mcu_row > walked) {
+            continue;
+        }
+        const auto splice =
+            plat::imgdec::splice_at_row(file.first(data_start), walk->layout(), whole.image_height,
+                                        walk->row_start(mcu_row - 1), mcu_row - 1, data);
+        if (!splice) {
+            continue;  // the tables lack a code the flat row needs
+        }
+        std::vector<std::uint8_t> stream = splice->head;
+        stream.insert(stream.end(),
+                      file.begin() + static_cast<std::ptrdiff_t>(splice->file_continues_at),
+                      file.end());
+        Rows part;
+        if (!decode(stream, part, nullptr, nullptr)) {
+            __builtin_trap();  // the whole file decoded, its rows from mcu_row on did not
+        }
+        const int offset = (mcu_row - 2) * whole.group_rows;
+        if (part.row_bytes != whole.row_bytes ||
+            static_cast<int>(part.pixels.size()) / part.row_bytes != height - offset) {
+            __builtin_trap();  // not the picture's size
+        }
+        for (int y = mcu_row * whole.group_rows; y < height; ++y) {
+            const auto at = [](const Rows& rows, int row) {
+                return rows.pixels.data() +
+                       static_cast<std::size_t>(row) * static_cast<std::size_t>(rows.row_bytes);
+            };
+            if (std::memcmp(at(part, y - offset), at(whole, y),
+                            static_cast<std::size_t>(whole.row_bytes)) != 0) {
+                __builtin_trap();  // not the codec's own pixels
+            }
+        }
+    }
+    return 0;
+}
