@@ -32,7 +32,7 @@ void leave(j_common_ptr cinfo) {
 void quiet(j_common_ptr, int) {}
 
 struct Rows {
-    int image_height = 0;
+    J_COLOR_SPACE colour_space = JCS_UNKNOWN;
     int row_bytes = 0;
     int group_rows = 0;
     std::vector<std::uint8_t> pixels;
@@ -58,6 +58,10 @@ bool decode(std::span<const std::uint8_t> stream, Rows& rows,
         jpeg_destroy_decompress(&s.cinfo);
         return false;
     }
+    if (rows.colour_space != JCS_UNKNOWN) {
+        s.cinfo.jpeg_color_space = rows.colour_space;  // a stream begun at a row: as the file's
+    }
+    rows.colour_space = s.cinfo.jpeg_color_space;
     s.cinfo.dct_method = JDCT_ISLOW;
     s.cinfo.out_color_space = JCS_EXT_BGRX;
     jpeg_start_decompress(&s.cinfo);
@@ -68,7 +72,6 @@ bool decode(std::span<const std::uint8_t> stream, Rows& rows,
         *data_start = static_cast<std::size_t>(data_at - stream.data());
         *walk = plat::imgdec::JpegEntropyWalk::for_scan(s.cinfo, *data_start);
     }
-    rows.image_height = static_cast<int>(s.cinfo.image_height);
     rows.row_bytes = static_cast<int>(s.cinfo.output_width) * 4;
     rows.group_rows = s.cinfo.max_v_samp_factor * s.cinfo.min_DCT_scaled_size;
     rows.pixels.assign(static_cast<std::size_t>(rows.row_bytes) * s.cinfo.output_height, 0);
@@ -108,9 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (mcu_row < 2 || mcu_row > walked) {
             continue;
         }
-        const auto splice =
-            plat::imgdec::splice_at_row(file.first(data_start), walk->layout(), whole.image_height,
-                                        walk->row_start(mcu_row - 1), mcu_row - 1, data);
+        const auto splice = plat::imgdec::splice_at_row(
+            walk->layout(), walk->row_start(mcu_row - 1), mcu_row - 1, data);
         if (!splice) {
             continue;  // the tables lack a code the flat row needs
         }
@@ -119,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       file.begin() + static_cast<std::ptrdiff_t>(splice->file_continues_at),
                       file.end());
         Rows part;
+        part.colour_space = whole.colour_space;
         if (!decode(stream, part, nullptr, nullptr)) {
             __builtin_trap();  // the whole file decoded, its rows from mcu_row on did not
         }

@@ -358,6 +358,20 @@ std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress
             return nullptr;
         }
     }
+    layout.width_px = static_cast<int>(cinfo.image_width);
+    layout.height_px = static_cast<int>(cinfo.image_height);
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        if (component.quant_table == nullptr) {
+            return nullptr;
+        }
+        JpegFrameComponent& kept = layout.frame[static_cast<std::size_t>(c)];
+        kept.id = component.component_id;
+        kept.h_sampling = component.h_samp_factor;
+        kept.v_sampling = component.v_samp_factor;
+        std::memcpy(kept.quantisation.data(), component.quant_table->quantval,
+                    sizeof kept.quantisation);
+    }
     const int mcu_width = 8 * cinfo.max_h_samp_factor;
     layout.mcu_height_px = 8 * cinfo.max_v_samp_factor;
     layout.mcus_per_row = static_cast<int>((cinfo.image_width + mcu_width - 1) / mcu_width);
@@ -372,6 +386,7 @@ std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress
             return nullptr;
         }
         const auto slot = static_cast<std::size_t>(c);
+        layout.scan_order[slot] = component.component_index;
         layout.dc_tables[slot] = definition_of(*dc);
         layout.ac_tables[slot] = definition_of(*ac);
         if (!build_dc(layout.dc_tables[slot], tables->dc[slot]) ||

@@ -33,14 +33,13 @@ struct LowerSession : JpegFailure {
     // jpeg_row_splice.h); held here, outside the frames the codec may jump out of.
     std::unique_ptr<JpegEntropyWalk> walk;
     MoreBytes more;
-    std::vector<std::uint8_t> header;  // the file's bytes before its entropy-coded data
+    int file_colour_space = 0;  // as the codec took it from the file's own header
     JpegSplice splice;
     const std::vector<std::uint8_t>* head = nullptr;  // to be handed to the codec before `seen`
     std::vector<std::uint8_t> passed_row;             // output rows passed over
     // Of the file's bytes handed to the codec in a stream begun at a row; none at the split
     // otherwise (the codec's reading then began where the program's thread's did).
     std::optional<PaddedStuffingCheck> stuffing;
-    int picture_height_px = 0;  // of the full-size picture
 };
 
 namespace {
@@ -203,10 +202,14 @@ int JpegLowerRows::rows_to_pass(int row, int own_row_weight_percent) {
 }
 
 // Reads the header of the stream the source gives and starts the decompression as the
-// program's thread did.
-void JpegLowerRows::start_stream(LowerSession& s) const {
+// program's thread did. A stream begun at a row (`spliced`) has a header of its own, which does
+// not say how the file's colour is coded.
+void JpegLowerRows::start_stream(LowerSession& s, bool spliced) const {
     jpeg_decompress_struct& cinfo = s.cinfo;
     jpeg_read_header(&cinfo, TRUE);
+    if (spliced) {
+        cinfo.jpeg_color_space = static_cast<J_COLOR_SPACE>(s.file_colour_space);
+    }
     cinfo.scale_num = format_.scale_num;
     cinfo.scale_denom = 8;
     cinfo.dct_method = JDCT_ISLOW;
@@ -243,8 +246,8 @@ bool JpegLowerRows::make_rows(LowerSession& s, int offset, int end) {
 // The stream that begins a row of MCUs before `mcu_row` (see jpeg_row_splice.h), in
 // `s.splice`; false when none can be made.
 bool JpegLowerRows::splice_for_row(LowerSession& s, int mcu_row) const {
-    auto splice = splice_at_row(s.header, s.walk->layout(), s.picture_height_px,
-                                s.walk->row_start(mcu_row - 1), mcu_row - 1, file_.start());
+    auto splice =
+        splice_at_row(s.walk->layout(), s.walk->row_start(mcu_row - 1), mcu_row - 1, file_.start());
     if (splice) {
         s.splice = std::move(*splice);
     }
@@ -262,7 +265,7 @@ int JpegLowerRows::start_at_row(LowerSession& s, int mcu_row) const {
     s.head = &s.splice.head;
     s.seen = s.splice.file_continues_at;
     s.stuffing.emplace();
-    start_stream(s);
+    start_stream(s, true);
     const int offset = (mcu_row - 2) * group_rows_;
     if (static_cast<int>(cinfo.output_height) != height_ - offset) {
         return -1;
@@ -304,7 +307,7 @@ bool JpegLowerRows::decode(LowerSession& s) {
     cinfo.src = &s.source;
     s.progress.progress_monitor = on_progress;
     cinfo.progress = &s.progress;
-    start_stream(s);
+    start_stream(s, false);
     if (cinfo.progressive_mode != 0 || static_cast<int>(cinfo.output_height) != height_) {
         return false;
     }
@@ -339,8 +342,7 @@ bool JpegLowerRows::decode_after_skipping(LowerSession& s) {
 // yet, taking them from the end of its share.
 bool JpegLowerRows::decode_after_walking(LowerSession& s) {
     jpeg_decompress_struct& cinfo = s.cinfo;
-    s.header.assign(file_.start(), file_.start() + bytes_passed(s));
-    s.picture_height_px = static_cast<int>(cinfo.image_height);
+    s.file_colour_space = static_cast<int>(cinfo.jpeg_color_space);
     s.more = [this](std::size_t have) { return file_.wait_beyond(have, cancel_); };
     const int mcu_rows = s.walk->layout().mcu_rows;
     for (int pass = rows_to_pass(0, kOwnRowWeightPercent); pass > 0;

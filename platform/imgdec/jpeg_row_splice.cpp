@@ -1,5 +1,6 @@
 #include "platform/imgdec/private/jpeg_row_splice.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdlib>
@@ -224,28 +225,92 @@ void write_block(BitWriter& writer, const FlatBlock& block, const Codes& codes) 
     writer.put(codes.ac[c].code[kEndOfBlock], codes.ac[c].length[kEndOfBlock]);
 }
 
-// Where the frame header's height lies in `header`; none when no baseline or extended
-// sequential frame comes before the scan.
-std::optional<std::size_t> height_offset(std::span<const std::uint8_t> header) {
-    std::size_t at = 2;  // after the start-of-image marker
-    while (at + 4 <= header.size()) {
-        if (header[at] != 0xFF) {
-            return std::nullopt;
-        }
-        const std::uint8_t marker = header[at + 1];
-        if (marker == 0xFF) {
-            ++at;  // fill byte
-            continue;
-        }
-        if (marker == 0xC0 || marker == 0xC1) {
-            return at + 5 <= header.size() - 2 ? std::optional<std::size_t>(at + 5) : std::nullopt;
-        }
-        if (marker == 0xDA) {
-            return std::nullopt;
-        }
-        at += 2 + ((std::size_t{header[at + 2]} << 8) | header[at + 3]);
+// Natural order of the coefficients in zigzag order, as tables are stored.
+constexpr std::array<std::uint8_t, 64> kZigzag = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+void put_u16(std::vector<std::uint8_t>& out, unsigned value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+}
+
+// A marker segment: the marker, its length, then what `fill` writes.
+template <typename Fill>
+void put_segment(std::vector<std::uint8_t>& out, std::uint8_t marker, Fill fill) {
+    out.push_back(0xFF);
+    out.push_back(marker);
+    const std::size_t length_at = out.size();
+    put_u16(out, 0);
+    fill();
+    const std::size_t length = out.size() - length_at;
+    out[length_at] = static_cast<std::uint8_t>(length >> 8);
+    out[length_at + 1] = static_cast<std::uint8_t>(length & 0xFF);
+}
+
+// The header of a file of `height` rows with the layout's frame, tables and scan: written
+// afresh from what the codec read, so that nothing else in the file's own header (whatever it
+// holds) is carried over. Each component has its own quantisation table, and each scan
+// component its own pair of Huffman tables, numbered by position.
+std::vector<std::uint8_t> header_of(const JpegScanLayout& layout, int height) {
+    std::vector<std::uint8_t> out{0xFF, 0xD8};
+    const int components = layout.components;
+    for (int c = 0; c < components; ++c) {
+        const auto& values = layout.frame[static_cast<std::size_t>(c)].quantisation;
+        const bool wide = std::any_of(values.begin(), values.end(),
+                                      [](std::uint16_t value) { return value > 255; });
+        put_segment(out, 0xDB, [&] {
+            out.push_back(static_cast<std::uint8_t>((wide ? 0x10 : 0) | c));
+            for (const std::uint8_t natural : kZigzag) {
+                if (wide) {
+                    put_u16(out, values[natural]);
+                } else {
+                    out.push_back(static_cast<std::uint8_t>(values[natural]));
+                }
+            }
+        });
     }
-    return std::nullopt;
+    put_segment(out, 0xC1, [&] {  // extended sequential: any table numbers, wide tables
+        out.push_back(8);
+        put_u16(out, static_cast<unsigned>(height));
+        put_u16(out, static_cast<unsigned>(layout.width_px));
+        out.push_back(static_cast<std::uint8_t>(components));
+        for (int c = 0; c < components; ++c) {
+            const JpegFrameComponent& component = layout.frame[static_cast<std::size_t>(c)];
+            out.push_back(static_cast<std::uint8_t>(component.id));
+            out.push_back(
+                static_cast<std::uint8_t>((component.h_sampling << 4) | component.v_sampling));
+            out.push_back(static_cast<std::uint8_t>(c));
+        }
+    });
+    for (int c = 0; c < components; ++c) {
+        const auto slot = static_cast<std::size_t>(c);
+        for (const bool ac : {false, true}) {
+            const HuffmanDefinition& table = ac ? layout.ac_tables[slot] : layout.dc_tables[slot];
+            put_segment(out, 0xC4, [&] {
+                out.push_back(static_cast<std::uint8_t>((ac ? 0x10 : 0) | c));
+                int symbols = 0;
+                for (int length = 1; length <= 16; ++length) {
+                    out.push_back(table.counts[static_cast<std::size_t>(length)]);
+                    symbols += table.counts[static_cast<std::size_t>(length)];
+                }
+                out.insert(out.end(), table.symbols.begin(),
+                           table.symbols.begin() + std::min(symbols, 256));
+            });
+        }
+    }
+    put_segment(out, 0xDA, [&] {
+        out.push_back(static_cast<std::uint8_t>(components));
+        for (int c = 0; c < components; ++c) {
+            const auto frame_index =
+                static_cast<std::size_t>(layout.scan_order[static_cast<std::size_t>(c)]);
+            out.push_back(static_cast<std::uint8_t>(layout.frame[frame_index].id));
+            out.push_back(static_cast<std::uint8_t>((c << 4) | c));
+        }
+        out.insert(out.end(), {0, 63, 0});
+    });
+    return out;
 }
 
 }  // namespace
@@ -276,13 +341,10 @@ bool PaddedStuffingCheck::take(std::span<const std::uint8_t> bytes) {
     return !found_;
 }
 
-std::optional<JpegSplice> splice_at_row(std::span<const std::uint8_t> header,
-                                        const JpegScanLayout& layout, int picture_height_px,
-                                        const JpegRowStart& start, int first_row,
-                                        const std::uint8_t* file) {
-    const auto height_at = height_offset(header);
-    const int height = picture_height_px - (first_row - 1) * layout.mcu_height_px;
-    if (!height_at || first_row < 1 || first_row >= layout.mcu_rows || height > 0xFFFF) {
+std::optional<JpegSplice> splice_at_row(const JpegScanLayout& layout, const JpegRowStart& start,
+                                        int first_row, const std::uint8_t* file) {
+    const int height = layout.height_px - (first_row - 1) * layout.mcu_height_px;
+    if (first_row < 1 || first_row >= layout.mcu_rows || height > 0xFFFF) {
         return std::nullopt;
     }
     Codes codes;
@@ -306,9 +368,7 @@ std::optional<JpegSplice> splice_at_row(std::span<const std::uint8_t> header,
         return std::nullopt;
     }
     JpegSplice splice;
-    splice.head.assign(header.begin(), header.end());
-    splice.head[*height_at] = static_cast<std::uint8_t>(height >> 8);
-    splice.head[*height_at + 1] = static_cast<std::uint8_t>(height & 0xFF);
+    splice.head = header_of(layout, height);
     BitWriter writer(splice.head);
     for (const FlatBlock& block : *blocks) {
         write_block(writer, block, codes);

@@ -77,6 +77,7 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
         {"4:2:0, 32-bit", {.quality = 90, .subsample = true}, 32, false},
         {"4:4:4, 24-bit", {.quality = 90}, 24, false},
         {"4:2:2, 16-bit", {.quality = 90, .subsample_across = true}, 16, false},
+        {"coded as RGB", {.quality = 90, .rgb_coded = true}, 32, false},
         {"4:2:0, tables made for the picture",
          {.quality = 90, .subsample = true, .optimize_coding = true},
          32,

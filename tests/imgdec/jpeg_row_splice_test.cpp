@@ -30,14 +30,19 @@ struct Decoded {
     }
 };
 
-// The codec's rows of `stream`, scaled by scale_num / 8.
-Decoded codec_rows(const std::vector<std::uint8_t>& stream, unsigned scale_num) {
+// The codec's rows of `stream`, scaled by scale_num / 8, its colour coded as `colour_space`
+// says when set.
+Decoded codec_rows(const std::vector<std::uint8_t>& stream, unsigned scale_num,
+                   J_COLOR_SPACE colour_space = JCS_UNKNOWN) {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, stream.data(), static_cast<unsigned long>(stream.size()));
     jpeg_read_header(&cinfo, 1);
+    if (colour_space != JCS_UNKNOWN) {
+        cinfo.jpeg_color_space = colour_space;
+    }
     cinfo.scale_num = scale_num;
     cinfo.scale_denom = 8;
     cinfo.dct_method = JDCT_ISLOW;
@@ -61,7 +66,7 @@ Decoded codec_rows(const std::vector<std::uint8_t>& stream, unsigned scale_num) 
 struct Walked {
     std::unique_ptr<JpegEntropyWalk> walk;
     std::size_t data_start = 0;
-    int height = 0;
+    J_COLOR_SPACE colour_space = JCS_UNKNOWN;
 };
 
 Walked walk_file(const Bytes& file) {
@@ -74,7 +79,7 @@ Walked walk_file(const Bytes& file) {
     jpeg_start_decompress(&cinfo);
     Walked walked;
     walked.data_start = static_cast<std::size_t>(cinfo.src->next_input_byte - file.data());
-    walked.height = static_cast<int>(cinfo.image_height);
+    walked.colour_space = cinfo.jpeg_color_space;
     walked.walk = JpegEntropyWalk::for_scan(cinfo, walked.data_start);
     jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
@@ -104,6 +109,7 @@ std::vector<Case> layouts() {
         {"4:2:0", photo, {.quality = 90, .subsample = true}},
         {"4:2:2", photo, {.quality = 90, .subsample_across = true}},
         {"4:4:4", photo, {.quality = 90}},
+        {"coded as RGB", photo, {.quality = 90, .rgb_coded = true}},
         {"grey", photo, {.quality = 90, .grayscale = true}},
         {"4:2:0, tables made for the picture",
          photo,
@@ -126,13 +132,12 @@ TEST(JpegRowSplice, BegunAtAnyRowTheRowsAfterItAreTheCodecsOwn) {
         const Decoded whole = codec_rows(file, c.scale_num);
         const Walked walked = walk_file(file);
         ASSERT_TRUE(walked.walk) << c.name;
-        const std::span<const std::uint8_t> header(file.data(), walked.data_start);
         const int rows = walked.walk->rows_walked();
         int spliced = 0;
         for (int mcu_row = 2; mcu_row <= rows; ++mcu_row) {
             const auto splice =
-                splice_at_row(header, walked.walk->layout(), walked.height,
-                              walked.walk->row_start(mcu_row - 1), mcu_row - 1, file.data());
+                splice_at_row(walked.walk->layout(), walked.walk->row_start(mcu_row - 1),
+                              mcu_row - 1, file.data());
             if (!splice) {
                 continue;  // the tables lack what the flat row needs: the caller reads through
             }
@@ -141,7 +146,7 @@ TEST(JpegRowSplice, BegunAtAnyRowTheRowsAfterItAreTheCodecsOwn) {
             stream.insert(stream.end(),
                           file.begin() + static_cast<std::ptrdiff_t>(splice->file_continues_at),
                           file.end());
-            const Decoded part = codec_rows(stream, c.scale_num);
+            const Decoded part = codec_rows(stream, c.scale_num, walked.colour_space);
             // The stream's rows from its third row group on are the picture's from mcu_row on.
             const int offset = (mcu_row - 2) * whole.group_rows;
             const int height = static_cast<int>(whole.pixels.size()) / whole.row_bytes;

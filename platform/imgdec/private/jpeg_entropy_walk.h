@@ -34,9 +34,23 @@ struct JpegRowStart {
     std::array<int, 4> dc{};
 };
 
-// The MCUs of the scan: their count per row and in rows, and for each block of an MCU, which of
-// the scan's components it belongs to.
+// A component of the frame as the codec holds it: its identifier, its sampling factors and its
+// quantisation table (in natural order).
+struct JpegFrameComponent {
+    int id = 0;
+    int h_sampling = 1;
+    int v_sampling = 1;
+    std::array<std::uint16_t, 64> quantisation{};
+};
+
+// The frame and its scan: the picture's size, the components in the frame's order and in the
+// scan's, the MCUs (their count per row and in rows, and for each block of an MCU, which of the
+// scan's components it belongs to) and each scan component's Huffman tables.
 struct JpegScanLayout {
+    int width_px = 0;  // of the full-size picture
+    int height_px = 0;
+    std::array<JpegFrameComponent, 4> frame{};
+    std::array<int, 4> scan_order{};  // the frame component of each scan component
     int mcus_per_row = 0;
     int mcu_rows = 0;
     int mcu_height_px = 0;  // of the full-size picture

@@ -93,7 +93,7 @@ private:
     bool decode(LowerSession& session);
     bool decode_after_skipping(LowerSession& session);
     bool decode_after_walking(LowerSession& session);
-    void start_stream(LowerSession& session) const;
+    void start_stream(LowerSession& session, bool spliced) const;
     bool make_rows(LowerSession& session, int offset, int end);
     bool make_rows_from(LowerSession& session, int mcu_row, int end);
     bool splice_for_row(LowerSession& session, int mcu_row) const;

@@ -2,10 +2,11 @@
 // in its middle on, with no need to read through the rows above.
 //
 // The codec begins a scan at its first bit, with every DC predictor at zero. The stream given
-// to it here is the file's header, its height less the rows left out, then one row of flat
-// MCUs whose DC differences bring each predictor to its value where the file's row begins,
-// then the file's own bits from that row on. The flat row's length is chosen so that the
-// file's bits join it on a byte boundary: the file's bytes follow unchanged, where they lie.
+// to it here is a header of the file's frame, tables and scan, its height less the rows left
+// out, then one row of flat MCUs whose DC differences bring each predictor to its value where the
+// file's row begins, then the file's own bits from that row on. The flat row's length is chosen so
+// that the file's bits join it on a byte boundary: the file's bytes follow unchanged, where they
+// lie.
 //
 // The flat row's pixels are not the file's, and neither are the next row's where the codec
 // smooths colour across rows: the caller passes over both rows of output.
@@ -46,12 +47,11 @@ struct JpegSplice {
 };
 
 // The stream whose second row of MCUs is the file's row `first_row` (1 or more), which begins
-// at `start` (jpeg_entropy_walk.h). `header` is the file's bytes before its entropy-coded data;
-// `file` the file from its start, holding at least the bytes of `start`. None when the header's
-// frame is not where a baseline file has it, or the tables lack what the flat row needs.
-std::optional<JpegSplice> splice_at_row(std::span<const std::uint8_t> header,
-                                        const JpegScanLayout& layout, int picture_height_px,
-                                        const JpegRowStart& start, int first_row,
-                                        const std::uint8_t* file);
+// at `start` (jpeg_entropy_walk.h); `file` is the file from its start, holding at least the
+// bytes of `start`. Its header is written afresh from the layout, which does not say how the
+// file's colour is coded: the caller sets the codec's colour space as the file's. None when
+// the tables lack what the flat row needs.
+std::optional<JpegSplice> splice_at_row(const JpegScanLayout& layout, const JpegRowStart& start,
+                                        int first_row, const std::uint8_t* file);
 
 }  // namespace plat::imgdec
