@@ -339,7 +339,10 @@ JpegEntropyWalk::~JpegEntropyWalk() = default;
 
 std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress_struct& cinfo,
                                                            std::size_t data_start) {
-    if (cinfo.progressive_mode != 0 || cinfo.arith_code != 0 || cinfo.restart_interval != 0 ||
+    // A file of several scans has had them all read when the decompression started.
+    auto& codec = const_cast<jpeg_decompress_struct&>(cinfo);
+    if (jpeg_has_multiple_scans(&codec) != 0 || cinfo.progressive_mode != 0 ||
+        cinfo.arith_code != 0 || cinfo.restart_interval != 0 ||
         cinfo.comps_in_scan != cinfo.num_components || cinfo.comps_in_scan < 1 ||
         cinfo.comps_in_scan > 4 || cinfo.data_precision != 8 ||
         // Every coefficient in one sequential scan (a lossless frame has its predictor here).
