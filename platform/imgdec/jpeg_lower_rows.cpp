@@ -45,9 +45,9 @@ struct LowerSession : JpegFailure {
 namespace {
 
 constexpr int kRowsPerCall = 16;
-// A stream begun at a row makes two rows of MCUs it passes over: taking fewer rows than this
-// from the program's thread costs more than it brings.
-constexpr int kFewestGroupsTaken = 6;
+// A stream begun at a row makes a row of MCUs it passes over (and a flat one, which costs
+// little): taking fewer rows than this from the program's thread brings too little.
+constexpr int kFewestGroupsTaken = 2;
 // When this thread can take rows back from the program's thread, it splits as if its own rows
 // cost a quarter more: finishing first is put right by taking rows, finishing last is not (the
 // program's thread has no way into the rows below the split).
@@ -155,15 +155,16 @@ int JpegLowerRows::rows_for_program(int wanted) {
 }
 
 // Once its own rows are made, the second thread takes the lower half of the rows the program's
-// thread has not claimed yet, as long as they are worth beginning a stream for. Its stream reads
-// a row of MCUs before them, whose data the program's thread may be reading for its own last
-// row's colour: the rows taken begin three rows of MCUs below its claim at least.
+// thread has not claimed yet, less the row its stream passes over, as long as they are worth
+// beginning a stream for. Its stream reads the row of MCUs before them, whose data the
+// program's thread may still read for its own last row's colour: the rows taken begin two rows
+// of MCUs below its claim at least, so that no byte the program's thread gives back is read.
 std::pair<int, int> JpegLowerRows::take_rows_of_program() {
     const std::lock_guard<std::mutex> hold(split_lock_);
     const int claimed_groups = (claimed_ + group_rows_ - 1) / group_rows_;
     const int split_groups = split_ / group_rows_;
-    const int first_free = claimed_groups + 3;
-    const int taken = (split_groups - claimed_groups) / 2;
+    const int first_free = claimed_groups + 2;
+    const int taken = (split_groups - claimed_groups - 1) / 2;
     if (taken < kFewestGroupsTaken || split_groups - taken < first_free) {
         return {0, 0};
     }
