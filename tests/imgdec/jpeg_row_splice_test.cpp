@@ -62,14 +62,18 @@ Decoded codec_rows(const std::vector<std::uint8_t>& stream, unsigned scale_num,
     return decoded;
 }
 
-// The file's walk through every row of MCUs it can read through, and where its data begins.
+// The walk of the file's scan, where its data begins, and the colour space the codec took from
+// its header.
 struct Walked {
     std::unique_ptr<JpegEntropyWalk> walk;
     std::size_t data_start = 0;
     J_COLOR_SPACE colour_space = JCS_UNKNOWN;
 };
 
-Walked walk_file(const Bytes& file) {
+const plat::imgdec::MoreBytes no_more = [](std::size_t have) { return have; };
+
+// Not walked yet.
+Walked walk_of(const Bytes& file) {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
@@ -83,8 +87,13 @@ Walked walk_file(const Bytes& file) {
     walked.walk = JpegEntropyWalk::for_scan(cinfo, walked.data_start);
     jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    return walked;
+}
+
+// Walked through every row of MCUs it can be.
+Walked walk_file(const Bytes& file) {
+    Walked walked = walk_of(file);
     if (walked.walk) {
-        const plat::imgdec::MoreBytes no_more = [](std::size_t have) { return have; };
         // The last row's data runs into the end marker, which stops a walk.
         const int rows = walked.walk->layout().mcu_rows - 1;
         EXPECT_TRUE(walked.walk->walk(rows, file.data(), file.size(), no_more));
@@ -193,18 +202,8 @@ TEST(JpegRowSplice, AWalkStopsAtTheEndOfTheData) {
     const int rows = walked.walk->rows_walked();
     const std::size_t middle = walked.walk->row_start(rows / 2).next_byte;
     // The same file cut in the middle: walking from its start stops there.
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, 1);
-    jpeg_start_decompress(&cinfo);
-    auto cut = JpegEntropyWalk::for_scan(cinfo, walked.data_start);
-    jpeg_abort_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    const auto cut = walk_of(file).walk;
     ASSERT_TRUE(cut);
-    const plat::imgdec::MoreBytes no_more = [](std::size_t have) { return have; };
     EXPECT_FALSE(cut->walk(rows, file.data(), middle, no_more));
     EXPECT_GT(cut->rows_walked(), 0);
     EXPECT_LE(cut->rows_walked(), rows / 2);
