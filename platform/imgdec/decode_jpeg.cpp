@@ -28,6 +28,7 @@
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/exif.h"
 #include "platform/imgdec/private/format_decoders.h"
+#include "platform/imgdec/private/fresh_rows.h"
 #include "platform/imgdec/private/image_writer.h"
 #include "platform/imgdec/private/jpeg_failure.h"
 #include "platform/imgdec/private/jpeg_lower_rows.h"
@@ -301,6 +302,11 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENS
     }
 }
 
+// The bytes of a row of the picture's as the codec makes it, landing in the bitmap as it is.
+int row_bytes_of(const jpeg_decompress_struct& cinfo, const ImageWriter& writer) {
+    return static_cast<int>(cinfo.output_width) * writer.bits_per_pixel() / 8;
+}
+
 // Whether a second thread may make some of the rows: a baseline picture whose file is kept
 // whole, its rows landing in the bitmap as they are.
 bool two_threads_fit(const JpegSession& s, const ImageWriter& writer, Cores cores) {
@@ -324,10 +330,10 @@ std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWrite
     s.shared->publish(s.held.size());
     std::unique_ptr<JpegLowerRows> lower;
     try {
-        lower = std::make_unique<JpegLowerRows>(*s.shared, format,
-                                                static_cast<int>(cinfo.output_height),
-                                                cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size,
-                                                JpegRowsOut{rows.first_row, rows.step_bytes});
+        lower = std::make_unique<JpegLowerRows>(
+            *s.shared, format, static_cast<int>(cinfo.output_height),
+            cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size,
+            JpegRowsOut{rows.first_row, rows.step_bytes, row_bytes_of(cinfo, writer)});
     } catch (const std::system_error&) {
         return nullptr;  // the system has no thread to spare: one thread makes every row
     }
@@ -341,7 +347,7 @@ std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWrite
 // The upper rows here, the lower ones on the second thread, split where it chose; the rest
 // here too when it made none. Returns false when the rows fail.
 bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
-                              JpegLowerRows& lower) {
+                              JpegLowerRows& lower, FreshRows& fresh) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     const JDIMENSION height = cinfo.output_height;
     for (;;) {
@@ -351,6 +357,8 @@ bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
         if (end <= from) {
             break;
         }
+        fresh.before_rows(static_cast<int>(from), static_cast<int>(end - from),
+                          static_cast<int>(height));
         read_native_rows(s, writer, width_px, end, &lower);
     }
     if (cinfo.output_scanline < height && lower.finish()) {
@@ -440,10 +448,13 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     }
     const bool inverted = cinfo.saw_Adobe_marker != 0;
     if (native && two_threads_fit(s, *writer, cores)) {
+        const ImageWriter::RowsInPlace rows = *writer->rows_in_place();
+        FreshRows fresh(rows.first_row, rows.step_bytes, row_bytes_of(cinfo, *writer));
         lower = start_lower_rows(s, *writer);
         if (lower) {
-            return read_rows_on_two_threads(s, *writer, stream.width_px, *lower) ? IMGDEC_S_OK
-                                                                                 : IMGDEC_E_CORRUPT;
+            return read_rows_on_two_threads(s, *writer, stream.width_px, *lower, fresh)
+                       ? IMGDEC_S_OK
+                       : IMGDEC_E_CORRUPT;
         }
     }
     // One thread: the pieces need not stay.

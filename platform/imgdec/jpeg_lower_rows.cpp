@@ -8,6 +8,7 @@
 #include "platform/imgdec/decode_ahead.h"
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_guard.h"
+#include "platform/imgdec/private/fresh_rows.h"
 #include "platform/imgdec/private/image_writer.h"
 #include "platform/imgdec/private/jpeg_entropy_walk.h"
 #include "platform/imgdec/private/jpeg_failure.h"
@@ -40,6 +41,7 @@ struct LowerSession : JpegFailure {
     // Of the file's bytes handed to the codec in a stream begun at a row; none at the split
     // otherwise (the codec's reading then began where the program's thread's did).
     std::optional<PaddedStuffingCheck> stuffing;
+    std::optional<FreshRows> fresh_rows;
 };
 
 namespace {
@@ -228,6 +230,7 @@ bool JpegLowerRows::make_rows(LowerSession& s, int offset, int end) {
         const int y = static_cast<int>(cinfo.output_scanline) + offset;
         JSAMPROW rows[kRowsPerCall];
         const int count = std::min(kRowsPerCall, end - y);
+        s.fresh_rows->before_rows(y, count, height_);
         for (int i = 0; i < count; ++i) {
             rows[i] = out_.first_row_address + out_.step_bytes * (y + i);
         }
@@ -386,6 +389,7 @@ void JpegLowerRows::run() {
     session.errors.emit_message = fail_on_cut_scan;
     session.file = &file_;
     session.cancel = &cancel_;
+    session.fresh_rows.emplace(out_.first_row_address, out_.step_bytes, out_.row_bytes);
     made_ = decode(session);
     jpeg_destroy_decompress(&session.cinfo);
     if (made_) {

@@ -60,6 +60,7 @@ struct JpegRowFormat {
 struct JpegRowsOut {
     std::uint8_t* first_row_address = nullptr;
     std::ptrdiff_t step_bytes = 0;
+    int row_bytes = 0;
 };
 
 class JpegLowerRows {
