@@ -317,11 +317,13 @@ bool two_threads_fit(const JpegSession& s, const ImageWriter& writer, Cores core
            writer.rows_in_place();
 }
 
-// Starts the second decompressor, which reads the file as the rest of it is gathered here.
+// Starts the second decompressor, which reads the file as the rest of it is gathered here, and
+// writes rows to the bitmap, whose memory is `fresh` or not.
 // When the file is too large to keep whole, it is stopped again (its rows count only if it
 // was done), and the pieces here take each other's place from then on. None when no thread
 // could be started.
-std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWriter& writer) {
+std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWriter& writer,
+                                                bool fresh) {
     const jpeg_decompress_struct& cinfo = s.cinfo;
     const ImageWriter::RowsInPlace rows = *writer.rows_in_place();
     const JpegRowFormat format{cinfo.scale_num, static_cast<int>(cinfo.out_color_space),
@@ -333,7 +335,7 @@ std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWrite
         lower = std::make_unique<JpegLowerRows>(
             *s.shared, format, static_cast<int>(cinfo.output_height),
             cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size,
-            JpegRowsOut{rows.first_row, rows.step_bytes, row_bytes_of(cinfo, writer)});
+            JpegRowsOut{rows.first_row, rows.step_bytes, row_bytes_of(cinfo, writer), fresh});
     } catch (const std::system_error&) {
         return nullptr;  // the system has no thread to spare: one thread makes every row
     }
@@ -449,8 +451,10 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     const bool inverted = cinfo.saw_Adobe_marker != 0;
     if (native && two_threads_fit(s, *writer, cores)) {
         const ImageWriter::RowsInPlace rows = *writer->rows_in_place();
-        FreshRows fresh(rows.first_row, rows.step_bytes, row_bytes_of(cinfo, *writer));
-        lower = start_lower_rows(s, *writer);
+        const bool fresh_memory = memory_is_fresh(rows.first_row);
+        FreshRows fresh(rows.first_row, rows.step_bytes, row_bytes_of(cinfo, *writer),
+                        fresh_memory);
+        lower = start_lower_rows(s, *writer, fresh_memory);
         if (lower) {
             return read_rows_on_two_threads(s, *writer, stream.width_px, *lower, fresh)
                        ? IMGDEC_S_OK

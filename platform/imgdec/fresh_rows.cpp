@@ -16,21 +16,19 @@ std::uintptr_t page_size() {
     return size;
 }
 
-bool in_memory(const std::uint8_t* address) {
+}  // namespace
+
+bool memory_is_fresh(const std::uint8_t* address) {
     const std::uintptr_t page =
         reinterpret_cast<std::uintptr_t>(address) / page_size() * page_size();
     unsigned char resident = 0;
     // An address mincore cannot tell about counts as in memory: nothing is asked for then.
-    return mincore(reinterpret_cast<void*>(page), 1, &resident) != 0 || (resident & 1) != 0;
+    return address != nullptr && mincore(reinterpret_cast<void*>(page), 1, &resident) == 0 &&
+           (resident & 1) == 0;
 }
 
-}  // namespace
-
-FreshRows::FreshRows(std::uint8_t* first_row, std::ptrdiff_t step_bytes, int row_bytes)
-    : first_row_(first_row),
-      step_bytes_(step_bytes),
-      row_bytes_(row_bytes),
-      fresh_(first_row != nullptr && !in_memory(first_row)) {}
+FreshRows::FreshRows(std::uint8_t* first_row, std::ptrdiff_t step_bytes, int row_bytes, bool fresh)
+    : first_row_(first_row), step_bytes_(step_bytes), row_bytes_(row_bytes), fresh_(fresh) {}
 
 void FreshRows::before_rows(int from, int count, int height) {
     if (!fresh_ || (from >= asked_from_ && from + count <= asked_to_)) {

@@ -389,7 +389,7 @@ void JpegLowerRows::run() {
     session.errors.emit_message = fail_on_cut_scan;
     session.file = &file_;
     session.cancel = &cancel_;
-    session.fresh_rows.emplace(out_.first_row_address, out_.step_bytes, out_.row_bytes);
+    session.fresh_rows.emplace(out_.first_row_address, out_.step_bytes, out_.row_bytes, out_.fresh);
     made_ = decode(session);
     jpeg_destroy_decompress(&session.cinfo);
     if (made_) {

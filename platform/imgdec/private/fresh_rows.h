@@ -13,11 +13,14 @@
 
 namespace plat::imgdec {
 
+// Whether the memory at `address` is fresh: its page not in memory yet.
+bool memory_is_fresh(const std::uint8_t* address);
+
 class FreshRows {
 public:
-    // Rows of `row_bytes`, row y at first_row + y * step_bytes. Fresh when the first row's page
-    // is not in memory yet.
-    FreshRows(std::uint8_t* first_row, std::ptrdiff_t step_bytes, int row_bytes);
+    // Rows of `row_bytes`, row y at first_row + y * step_bytes, whose memory is `fresh` (asked
+    // once for the whole bitmap, before any thread writes to it).
+    FreshRows(std::uint8_t* first_row, std::ptrdiff_t step_bytes, int row_bytes, bool fresh);
 
     // Before rows [from, from + count) of a picture of `height` rows are written: when the
     // memory is fresh and they are not in the band asked for last, faults in the band they

@@ -61,6 +61,7 @@ struct JpegRowsOut {
     std::uint8_t* first_row_address = nullptr;
     std::ptrdiff_t step_bytes = 0;
     int row_bytes = 0;
+    bool fresh = false;  // the bitmap's memory is fresh (fresh_rows.h)
 };
 
 class JpegLowerRows {
