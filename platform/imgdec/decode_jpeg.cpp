@@ -302,7 +302,7 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENS
     }
 }
 
-// The bytes of a row of the picture's as the codec makes it, landing in the bitmap as it is.
+// The bytes of one row as the codec makes it, which lands in the bitmap as it is.
 int row_bytes_of(const jpeg_decompress_struct& cinfo, const ImageWriter& writer) {
     return static_cast<int>(cinfo.output_width) * writer.bits_per_pixel() / 8;
 }
