@@ -451,7 +451,8 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     const bool inverted = cinfo.saw_Adobe_marker != 0;
     if (native && two_threads_fit(s, *writer, cores)) {
         const ImageWriter::RowsInPlace rows = *writer->rows_in_place();
-        const bool fresh_memory = memory_is_fresh(rows.first_row);
+        const bool fresh_memory =
+            rows_are_fresh(rows.first_row, rows.step_bytes, static_cast<int>(cinfo.output_height));
         FreshRows fresh(rows.first_row, rows.step_bytes, row_bytes_of(cinfo, *writer),
                         fresh_memory);
         lower = start_lower_rows(s, *writer, fresh_memory);

@@ -18,13 +18,16 @@ std::uintptr_t page_size() {
 
 }  // namespace
 
-bool memory_is_fresh(const std::uint8_t* address) {
+bool rows_are_fresh(const std::uint8_t* first_row, std::ptrdiff_t step_bytes, int height) {
+    if (first_row == nullptr) {
+        return false;
+    }
+    const std::uint8_t* address = first_row + step_bytes * (height / 2);
     const std::uintptr_t page =
         reinterpret_cast<std::uintptr_t>(address) / page_size() * page_size();
     unsigned char resident = 0;
     // An address mincore cannot tell about counts as in memory: nothing is asked for then.
-    return address != nullptr && mincore(reinterpret_cast<void*>(page), 1, &resident) == 0 &&
-           (resident & 1) == 0;
+    return mincore(reinterpret_cast<void*>(page), 1, &resident) == 0 && (resident & 1) == 0;
 }
 
 FreshRows::FreshRows(std::uint8_t* first_row, std::ptrdiff_t step_bytes, int row_bytes, bool fresh)

@@ -13,8 +13,10 @@
 
 namespace plat::imgdec {
 
-// Whether the memory at `address` is fresh: its page not in memory yet.
-bool memory_is_fresh(const std::uint8_t* address);
+// Whether the memory of `height` rows, row y at first_row + y * step_bytes, is fresh: not in
+// memory yet. The middle row's page is asked about: the first row's may hold what the allocator
+// wrote of its own in front of the block.
+bool rows_are_fresh(const std::uint8_t* first_row, std::ptrdiff_t step_bytes, int height);
 
 class FreshRows {
 public:
