@@ -337,17 +337,15 @@ JpegEntropyWalk::JpegEntropyWalk(const JpegScanLayout& layout, std::unique_ptr<T
 
 JpegEntropyWalk::~JpegEntropyWalk() = default;
 
-std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress_struct& cinfo,
-                                                           std::size_t data_start) {
+std::optional<JpegScanLayout> scan_layout(const jpeg_decompress_struct& cinfo) {
     // A file of several scans has had them all read when the decompression started.
     auto& codec = const_cast<jpeg_decompress_struct&>(cinfo);
     if (jpeg_has_multiple_scans(&codec) != 0 || cinfo.progressive_mode != 0 ||
-        cinfo.arith_code != 0 || cinfo.restart_interval != 0 ||
-        cinfo.comps_in_scan != cinfo.num_components || cinfo.comps_in_scan < 1 ||
-        cinfo.comps_in_scan > 4 || cinfo.data_precision != 8 ||
+        cinfo.arith_code != 0 || cinfo.comps_in_scan != cinfo.num_components ||
+        cinfo.comps_in_scan < 1 || cinfo.comps_in_scan > 4 || cinfo.data_precision != 8 ||
         // Every coefficient in one sequential scan (a lossless frame has its predictor here).
         cinfo.Ss != 0 || cinfo.Se != 63 || cinfo.Ah != 0 || cinfo.Al != 0) {
-        return nullptr;
+        return std::nullopt;
     }
     JpegScanLayout layout;
     layout.components = cinfo.comps_in_scan;
@@ -358,7 +356,7 @@ std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress
         if (only.h_samp_factor != cinfo.max_h_samp_factor ||
             only.v_samp_factor != cinfo.max_v_samp_factor || cinfo.max_v_samp_factor != 1 ||
             cinfo.max_h_samp_factor != 1) {
-            return nullptr;
+            return std::nullopt;
         }
     }
     layout.width_px = static_cast<int>(cinfo.image_width);
@@ -366,7 +364,7 @@ std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress
     for (int c = 0; c < cinfo.num_components; ++c) {
         const jpeg_component_info& component = cinfo.comp_info[c];
         if (component.quant_table == nullptr) {
-            return nullptr;
+            return std::nullopt;
         }
         JpegFrameComponent& kept = layout.frame[static_cast<std::size_t>(c)];
         kept.id = component.component_id;
@@ -380,35 +378,49 @@ std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress
     layout.mcus_per_row = static_cast<int>((cinfo.image_width + mcu_width - 1) / mcu_width);
     layout.mcu_rows =
         static_cast<int>((cinfo.image_height + layout.mcu_height_px - 1) / layout.mcu_height_px);
-    auto tables = std::make_unique<Tables>();
+    layout.restart_interval = static_cast<int>(cinfo.restart_interval);
     for (int c = 0; c < layout.components; ++c) {
         const jpeg_component_info& component = *cinfo.cur_comp_info[c];
         const JHUFF_TBL* dc = cinfo.dc_huff_tbl_ptrs[component.dc_tbl_no];
         const JHUFF_TBL* ac = cinfo.ac_huff_tbl_ptrs[component.ac_tbl_no];
-        if (dc == nullptr || ac == nullptr) {
-            return nullptr;
+        const int blocks = component.h_samp_factor * component.v_samp_factor;
+        if (dc == nullptr || ac == nullptr ||
+            layout.blocks_in_mcu + blocks > static_cast<int>(layout.block_component.size())) {
+            return std::nullopt;
         }
         const auto slot = static_cast<std::size_t>(c);
         layout.scan_order[slot] = component.component_index;
         layout.dc_tables[slot] = definition_of(*dc);
         layout.ac_tables[slot] = definition_of(*ac);
-        if (!build_dc(layout.dc_tables[slot], tables->dc[slot]) ||
-            !build_ac(layout.ac_tables[slot], tables->ac[slot])) {
-            return nullptr;
-        }
-        const int blocks = component.h_samp_factor * component.v_samp_factor;
-        if (layout.blocks_in_mcu + blocks > static_cast<int>(layout.block_component.size())) {
-            return nullptr;
-        }
         for (int b = 0; b < blocks; ++b) {
-            const auto block = static_cast<std::size_t>(layout.blocks_in_mcu++);
-            layout.block_component[block] = c;
-            tables->dc_of_block[block] = &tables->dc[slot];
-            tables->ac_of_block[block] = &tables->ac[slot];
+            layout.block_component[static_cast<std::size_t>(layout.blocks_in_mcu++)] = c;
         }
     }
+    return layout;
+}
+
+std::unique_ptr<JpegEntropyWalk> JpegEntropyWalk::for_scan(const jpeg_decompress_struct& cinfo,
+                                                           std::size_t data_start) {
+    const std::optional<JpegScanLayout> layout = scan_layout(cinfo);
+    if (!layout || layout->restart_interval != 0) {
+        return nullptr;
+    }
+    auto tables = std::make_unique<Tables>();
+    for (int c = 0; c < layout->components; ++c) {
+        const auto slot = static_cast<std::size_t>(c);
+        if (!build_dc(layout->dc_tables[slot], tables->dc[slot]) ||
+            !build_ac(layout->ac_tables[slot], tables->ac[slot])) {
+            return nullptr;
+        }
+    }
+    for (int b = 0; b < layout->blocks_in_mcu; ++b) {
+        const auto block = static_cast<std::size_t>(b);
+        const auto slot = static_cast<std::size_t>(layout->block_component[block]);
+        tables->dc_of_block[block] = &tables->dc[slot];
+        tables->ac_of_block[block] = &tables->ac[slot];
+    }
     return std::unique_ptr<JpegEntropyWalk>(
-        new JpegEntropyWalk(layout, std::move(tables), data_start));
+        new JpegEntropyWalk(*layout, std::move(tables), data_start));
 }
 
 bool JpegEntropyWalk::walk(int rows, const std::uint8_t* file, std::size_t available,

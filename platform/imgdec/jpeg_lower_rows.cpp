@@ -12,6 +12,7 @@
 #include "platform/imgdec/private/image_writer.h"
 #include "platform/imgdec/private/jpeg_entropy_walk.h"
 #include "platform/imgdec/private/jpeg_failure.h"
+#include "platform/imgdec/private/jpeg_restart_index.h"
 #include "platform/imgdec/private/jpeg_row_splice.h"
 #include "platform/imgdec/private/jpeg_source_skip.h"
 
@@ -21,6 +22,26 @@
 #undef FALSE
 
 namespace plat::imgdec {
+
+// Where the second thread can begin the codec below the rows above without reading through
+// them: at the rows the walk has read through, or at those that begin restart intervals.
+class RowEntries {
+public:
+    virtual ~RowEntries() = default;
+    // Reads on until own rows could begin `rows` rows further down (the file `file` has
+    // `available` bytes in place, `more` waits for the rest); false when they cannot.
+    virtual bool read_on(int rows, const std::uint8_t* file, std::size_t available,
+                         const MoreBytes& more) = 0;
+    // The row own rows would begin at if they were taken now.
+    virtual int split_row() const = 0;
+    // The file's byte before which the stream that begins at split_row() reads nothing.
+    virtual std::size_t first_byte_read() const = 0;
+    // The first row from `mcu_row` on at which own rows can begin; past the last row when none.
+    virtual int own_rows_from(int mcu_row) const = 0;
+    // The stream whose rows from `mcu_row` on are the file's (see jpeg_row_splice.h).
+    virtual std::optional<JpegSplice> splice(int mcu_row, const std::uint8_t* file) const = 0;
+    virtual const JpegScanLayout& layout() const = 0;
+};
 
 struct LowerSession : JpegFailure {
     jpeg_decompress_struct cinfo{};
@@ -33,6 +54,8 @@ struct LowerSession : JpegFailure {
     // Reading through without the codec, and the streams that begin at a row (see
     // jpeg_row_splice.h); held here, outside the frames the codec may jump out of.
     std::unique_ptr<JpegEntropyWalk> walk;
+    std::unique_ptr<JpegRestartIndex> restarts;
+    std::unique_ptr<RowEntries> entries;
     MoreBytes more;
     int file_colour_space = 0;  // as the codec took it from the file's own header
     JpegSplice splice;
@@ -101,6 +124,58 @@ std::size_t bytes_passed(const LowerSession& s) {
     return s.seen - s.source.bytes_in_buffer;
 }
 
+// Own rows begin at any row the walk has read through; the stream begins a row above them,
+// with a flat row above that.
+class WalkedRows final : public RowEntries {
+public:
+    explicit WalkedRows(JpegEntropyWalk& walk) : walk_(walk) {}
+
+    bool read_on(int rows, const std::uint8_t* file, std::size_t available,
+                 const MoreBytes& more) override {
+        return walk_.walk(rows, file, available, more);
+    }
+    int split_row() const override { return walk_.rows_walked(); }
+    // Up to 8 bytes (each perhaps followed by a stuffed zero) before where the row above the
+    // split was loaded.
+    std::size_t first_byte_read() const override {
+        const std::size_t loaded = walk_.row_start(std::max(walk_.rows_walked() - 1, 0)).next_byte;
+        return loaded - std::min<std::size_t>(loaded, 16);
+    }
+    int own_rows_from(int mcu_row) const override { return std::max(mcu_row, 2); }
+    std::optional<JpegSplice> splice(int mcu_row, const std::uint8_t* file) const override {
+        return splice_at_row(walk_.layout(), walk_.row_start(mcu_row - 1), mcu_row - 1, file);
+    }
+    const JpegScanLayout& layout() const override { return walk_.layout(); }
+
+private:
+    JpegEntropyWalk& walk_;
+};
+
+// Own rows begin a row below a restart interval that a stream can begin at.
+class RestartRows final : public RowEntries {
+public:
+    explicit RestartRows(JpegRestartIndex& index) : index_(index) {}
+
+    bool read_on(int rows, const std::uint8_t* file, std::size_t available,
+                 const MoreBytes& more) override {
+        return index_.find(rows, file, available, more);
+    }
+    int split_row() const override { return index_.rows_found(); }
+    std::size_t first_byte_read() const override {
+        return index_.rows_found() > 0 ? index_.start_of(index_.rows_found() - 1) : 0;
+    }
+    int own_rows_from(int mcu_row) const override {
+        return index_.first_beginning_from(mcu_row - 1) + 1;
+    }
+    std::optional<JpegSplice> splice(int mcu_row, const std::uint8_t*) const override {
+        return splice_at_interval(index_.layout(), mcu_row - 1, index_.start_of(mcu_row - 1));
+    }
+    const JpegScanLayout& layout() const override { return index_.layout(); }
+
+private:
+    JpegRestartIndex& index_;
+};
+
 }  // namespace
 
 void GrowingFile::publish(std::size_t size) {
@@ -161,7 +236,7 @@ int JpegLowerRows::rows_for_program(int wanted) {
 // beginning a stream for. Its stream reads the row of MCUs before them, whose data the
 // program's thread may still read for its own last row's colour: the rows taken begin two rows
 // of MCUs below its claim at least, so that no byte the program's thread gives back is read.
-std::pair<int, int> JpegLowerRows::take_rows_of_program() {
+std::pair<int, int> JpegLowerRows::take_rows_of_program(const RowEntries& entries) {
     const std::lock_guard<std::mutex> hold(split_lock_);
     const int claimed_groups = (claimed_ + group_rows_ - 1) / group_rows_;
     const int split_groups = split_ / group_rows_;
@@ -170,7 +245,20 @@ std::pair<int, int> JpegLowerRows::take_rows_of_program() {
     if (taken < kFewestGroupsTaken || split_groups - taken < first_free) {
         return {0, 0};
     }
-    const int from = (split_groups - taken) * group_rows_;
+    // The row nearest the even share where own rows can begin, above or below it.
+    const int even = split_groups - taken;
+    int above = even;
+    while (above >= first_free && entries.own_rows_from(above) != above) {
+        --above;
+    }
+    const int below = entries.own_rows_from(even);
+    const bool below_fits = split_groups - below >= kFewestGroupsTaken;
+    if (above < first_free && !below_fits) {
+        return {0, 0};
+    }
+    const int from_group =
+        above < first_free || (below_fits && below - even < even - above) ? below : above;
+    const int from = from_group * group_rows_;
     const std::pair<int, int> rows{from, split_};
     split_ = from;
     return rows;
@@ -247,19 +335,18 @@ bool JpegLowerRows::make_rows(LowerSession& s, int offset, int end) {
     return true;
 }
 
-// The stream that begins a row of MCUs before `mcu_row` (see jpeg_row_splice.h), in
+// The stream whose rows from `mcu_row` on are the file's (see jpeg_row_splice.h), in
 // `s.splice`; false when none can be made.
 bool JpegLowerRows::splice_for_row(LowerSession& s, int mcu_row) const {
-    auto splice =
-        splice_at_row(s.walk->layout(), s.walk->row_start(mcu_row - 1), mcu_row - 1, file_.start());
+    auto splice = s.entries->splice(mcu_row, file_.start());
     if (splice) {
         s.splice = std::move(*splice);
     }
     return splice.has_value();
 }
 
-// Begins the decompressor afresh on `s.splice`, and passes over its two rows of output before
-// the picture's row of MCUs `mcu_row`. Returns the picture's row offset of its rows, or -1 when
+// Begins the decompressor afresh on `s.splice`, and passes over its rows of output before the
+// picture's row of MCUs `mcu_row`. Returns the picture's row offset of its rows, or -1 when
 // the stream is not the picture's.
 int JpegLowerRows::start_at_row(LowerSession& s, int mcu_row) const {
     jpeg_decompress_struct& cinfo = s.cinfo;
@@ -270,12 +357,13 @@ int JpegLowerRows::start_at_row(LowerSession& s, int mcu_row) const {
     s.seen = s.splice.file_continues_at;
     s.stuffing.emplace();
     start_stream(s, true);
-    const int offset = (mcu_row - 2) * group_rows_;
+    const int passed_over = s.splice.rows_passed_over;
+    const int offset = (mcu_row - passed_over) * group_rows_;
     if (static_cast<int>(cinfo.output_height) != height_ - offset) {
         return -1;
     }
     s.passed_row.resize(std::size_t{cinfo.output_width} * 4);
-    while (static_cast<int>(cinfo.output_scanline) < 2 * group_rows_) {
+    while (static_cast<int>(cinfo.output_scanline) < passed_over * group_rows_) {
         JSAMPROW row = s.passed_row.data();
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
             return -1;
@@ -284,8 +372,8 @@ int JpegLowerRows::start_at_row(LowerSession& s, int mcu_row) const {
     return offset;
 }
 
-// The picture's rows from its row of MCUs `mcu_row` (2 or more) up to `end`, without reading
-// through the rows above.
+// The picture's rows from its row of MCUs `mcu_row` up to `end`, without reading through the
+// rows above.
 bool JpegLowerRows::make_rows_from(LowerSession& s, int mcu_row, int end) {
     if (!splice_for_row(s, mcu_row)) {
         return false;
@@ -315,8 +403,15 @@ bool JpegLowerRows::decode(LowerSession& s) {
     if (cinfo.progressive_mode != 0 || static_cast<int>(cinfo.output_height) != height_) {
         return false;
     }
-    s.walk = JpegEntropyWalk::for_scan(cinfo, bytes_passed(s));
-    return s.walk ? decode_after_walking(s) : decode_after_skipping(s);
+    const std::size_t data_start = bytes_passed(s);
+    s.walk = JpegEntropyWalk::for_scan(cinfo, data_start);
+    s.restarts = s.walk ? nullptr : JpegRestartIndex::for_scan(cinfo, data_start);
+    if (s.walk) {
+        s.entries = std::make_unique<WalkedRows>(*s.walk);
+    } else if (s.restarts) {
+        s.entries = std::make_unique<RestartRows>(*s.restarts);
+    }
+    return s.entries ? decode_at_entries(s) : decode_after_skipping(s);
 }
 
 // The codec reads through the upper rows itself.
@@ -341,36 +436,33 @@ bool JpegLowerRows::decode_after_skipping(LowerSession& s) {
     return true;
 }
 
-// Reads through the upper rows without the codec, noting where each row of MCUs begins; the
-// codec then begins at the split, and afterwards at rows the program's thread has not reached
-// yet, taking them from the end of its share.
-bool JpegLowerRows::decode_after_walking(LowerSession& s) {
+// Reads on through the upper rows without the codec (see RowEntries); the codec then begins at
+// the split, and afterwards at rows the program's thread has not reached yet, taking them from
+// the end of its share.
+bool JpegLowerRows::decode_at_entries(LowerSession& s) {
     jpeg_decompress_struct& cinfo = s.cinfo;
+    RowEntries& entries = *s.entries;
     s.file_colour_space = static_cast<int>(cinfo.jpeg_color_space);
     s.more = [this](std::size_t have) { return file_.wait_beyond(have, cancel_); };
-    const int mcu_rows = s.walk->layout().mcu_rows;
+    const int mcu_rows = entries.layout().mcu_rows;
     for (int pass = rows_to_pass(0, kOwnRowWeightPercent); pass > 0;
-         pass = rows_to_pass(s.walk->rows_walked() * group_rows_, kOwnRowWeightPercent)) {
+         pass = rows_to_pass(entries.split_row() * group_rows_, kOwnRowWeightPercent)) {
         const int rows = pass / group_rows_;
-        if (s.walk->rows_walked() + rows >= mcu_rows) {
+        if (entries.split_row() + rows >= mcu_rows) {
             return false;  // the program's thread is ahead: the rows are all its own
         }
-        if (stopping(s) || !s.walk->walk(rows, file_.start(), s.seen, s.more)) {
+        if (stopping(s) || !entries.read_on(rows, file_.start(), s.seen, s.more)) {
             return false;
         }
-        // A row behind: the stream that begins at the split begins a row earlier, up to 8
-        // bytes (each perhaps followed by a stuffed zero) before where that row was loaded.
-        const std::size_t loaded =
-            s.walk->row_start(std::max(s.walk->rows_walked() - 1, 0)).next_byte;
-        bytes_read_.store(loaded - std::min<std::size_t>(loaded, 16), std::memory_order_release);
+        bytes_read_.store(entries.first_byte_read(), std::memory_order_release);
     }
-    const int split_row = s.walk->rows_walked();
+    const int split_row = entries.split_row();
     if (split_row < 2 || !make_rows_from(s, split_row, height_)) {
         return false;
     }
     jpeg_finish_decompress(&cinfo);
     for (;;) {
-        const std::pair<int, int> taken = take_rows_of_program();
+        const std::pair<int, int> taken = take_rows_of_program(entries);
         if (taken.first >= taken.second) {
             return true;
         }

@@ -300,6 +300,10 @@ std::vector<std::uint8_t> header_of(const JpegScanLayout& layout, int height) {
             });
         }
     }
+    if (layout.restart_interval > 0) {
+        put_segment(out, 0xDD,
+                    [&] { put_u16(out, static_cast<unsigned>(layout.restart_interval)); });
+    }
     put_segment(out, 0xDA, [&] {
         out.push_back(static_cast<std::uint8_t>(components));
         for (int c = 0; c < components; ++c) {
@@ -334,6 +338,8 @@ bool PaddedStuffingCheck::take(std::span<const std::uint8_t> bytes) {
         } else if (next == 0) {
             found_ = run_ >= 2;
             run_ = 0;
+        } else if (next >= 0xD0 && next <= 0xD7) {
+            run_ = 0;  // a restart marker: the data goes on after it
         } else {
             ended_ = true;
         }
@@ -382,6 +388,14 @@ std::optional<JpegSplice> splice_at_row(const JpegScanLayout& layout, const Jpeg
         writer.put_byte(joined);
         splice.file_continues_at = byte + (file[byte] == 0xFF ? 2 : 1);
     }
+    return splice;
+}
+
+JpegSplice splice_at_interval(const JpegScanLayout& layout, int first_row, std::size_t start) {
+    JpegSplice splice;
+    splice.head = header_of(layout, layout.height_px - first_row * layout.mcu_height_px);
+    splice.file_continues_at = start;
+    splice.rows_passed_over = 1;
     return splice;
 }
 

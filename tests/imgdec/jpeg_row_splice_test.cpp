@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/imgdec/private/jpeg_entropy_walk.h"
+#include "platform/imgdec/private/jpeg_restart_index.h"
 #include "platform/imgdec/private/jpeg_row_splice.h"
 #include "tests/imgdec/fixtures/picture_encoders.h"
 
@@ -211,6 +212,113 @@ TEST(JpegRowSplice, AWalkStopsAtTheEndOfTheData) {
               walked.walk->row_start(cut->rows_walked()).next_byte);
 }
 
+// The index of the file's scan, every restart marker found, and the colour space the codec
+// took from its header.
+struct Indexed {
+    std::unique_ptr<plat::imgdec::JpegRestartIndex> index;
+    J_COLOR_SPACE colour_space = JCS_UNKNOWN;
+    bool found_all = false;  // the markers were found to the scan's last row a stream can begin at
+};
+
+Indexed index_file(const Bytes& file) {
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, 1);
+    jpeg_start_decompress(&cinfo);
+    Indexed indexed;
+    indexed.colour_space = cinfo.jpeg_color_space;
+    indexed.index = plat::imgdec::JpegRestartIndex::for_scan(
+        cinfo, static_cast<std::size_t>(cinfo.src->next_input_byte - file.data()));
+    jpeg_abort_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (indexed.index) {
+        const int rows = indexed.index->layout().mcu_rows;
+        while (indexed.index->first_beginning_from(indexed.index->rows_found()) < rows) {
+            if (!indexed.index->find(1, file.data(), file.size(), no_more)) {
+                return indexed;
+            }
+        }
+        indexed.found_all = true;
+    }
+    return indexed;
+}
+
+// A file with restart markers begun at each row where an interval begins that the codec would
+// number as its first: the rows from the next row of MCUs on are the codec's own.
+TEST(JpegRestartIndex, BegunAtEveryRowItCanTheRowsAfterItAreTheCodecsOwn) {
+    const Picture photo = photo_like(397, 301, 24);
+    const Case cases[] = {
+        {"4:2:0, every row", photo, {.quality = 90, .subsample = true, .restart_rows = 1}},
+        {"4:4:4, every two rows", photo, {.quality = 90, .restart_rows = 2}},
+        {"4:2:2, every 5 MCUs",
+         photo,
+         {.quality = 90, .subsample_across = true, .restart_mcus = 5}},
+        {"grey, every MCU", photo, {.quality = 90, .grayscale = true, .restart_mcus = 1}},
+        {"coded as RGB, every row", photo, {.quality = 90, .rgb_coded = true, .restart_rows = 1}},
+        {"4:2:0 at half size, every row",
+         photo,
+         {.quality = 90, .subsample = true, .restart_rows = 1},
+         4},
+    };
+    for (const Case& c : cases) {
+        const Bytes file = encode_jpeg(c.picture, c.options);
+        const Decoded whole = codec_rows(file, c.scale_num);
+        const int height = static_cast<int>(whole.pixels.size()) / whole.row_bytes;
+        const Indexed indexed = index_file(file);
+        ASSERT_TRUE(indexed.index) << c.name;
+        EXPECT_TRUE(indexed.found_all) << c.name;
+        const plat::imgdec::JpegRestartIndex& index = *indexed.index;
+        int spliced = 0;
+        for (int row = 1; row < index.rows_found(); ++row) {
+            if (!index.can_begin_at(row)) {
+                continue;
+            }
+            ++spliced;
+            const auto splice =
+                plat::imgdec::splice_at_interval(index.layout(), row, index.start_of(row));
+            std::vector<std::uint8_t> stream = splice.head;
+            stream.insert(stream.end(),
+                          file.begin() + static_cast<std::ptrdiff_t>(splice.file_continues_at),
+                          file.end());
+            const Decoded part = codec_rows(stream, c.scale_num, indexed.colour_space);
+            const int offset = row * whole.group_rows;
+            ASSERT_EQ(static_cast<int>(part.pixels.size()) / part.row_bytes, height - offset)
+                << c.name << ", row " << row;
+            for (int y = (row + splice.rows_passed_over) * whole.group_rows; y < height; ++y) {
+                ASSERT_EQ(std::memcmp(part.row(y - offset), whole.row(y),
+                                      static_cast<std::size_t>(whole.row_bytes)),
+                          0)
+                    << c.name << ": begun at row of MCUs " << row << ", pixel row " << y
+                    << " differs";
+            }
+        }
+        EXPECT_GT(spliced, 0) << c.name;
+    }
+}
+
+// The codec resynchronises on markers out of sequence in its own way: such a file is not
+// begun in the middle, nor one without markers.
+TEST(JpegRestartIndex, MarkersOutOfSequenceAreNotIndexed) {
+    const Picture photo = photo_like(397, 301, 25);
+    Bytes file = encode_jpeg(photo, {.quality = 90, .subsample = true, .restart_rows = 1});
+    EXPECT_TRUE(index_file(file).found_all);
+    int markers = 0;
+    for (std::size_t i = 0; i + 1 < file.size(); ++i) {
+        if (file[i] == 0xFF && file[i + 1] >= 0xD0 && file[i + 1] <= 0xD7 && ++markers == 12) {
+            file[i + 1] = 0xD0;  // should be RST3
+            break;
+        }
+    }
+    const Indexed damaged = index_file(file);
+    ASSERT_TRUE(damaged.index);
+    EXPECT_FALSE(damaged.found_all);
+    EXPECT_LE(damaged.index->rows_found(), 12);
+    EXPECT_FALSE(index_file(encode_jpeg(photo, {.quality = 90})).index);
+}
+
 }  // namespace
 }  // namespace imgdec_test
 
@@ -231,6 +339,7 @@ TEST(PaddedStuffingCheck, FindsRunsOfFfBeforeAZeroUpToTheFirstMarker) {
         {"a stuffed byte split between pieces", {{0x12, 0xFF}, {0x00, 0xFF}, {0x00}}, true},
         {"fill bytes before the end marker", {{0x12, 0xFF, 0xFF, 0xD9}}, true},
         {"a run after the end marker", {{0x12, 0xFF, 0xD9, 0xFF, 0xFF, 0x00}}, true},
+        {"a run after a restart marker", {{0x12, 0xFF, 0xD3, 0xFF, 0xFF, 0x00}}, false},
     };
     for (const auto& c : cases) {
         plat::imgdec::PaddedStuffingCheck check;

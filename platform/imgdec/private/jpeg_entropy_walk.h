@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct jpeg_decompress_struct;
@@ -59,7 +60,13 @@ struct JpegScanLayout {
     std::array<int, 10> block_component{};
     std::array<HuffmanDefinition, 4> dc_tables{};  // per component of the scan
     std::array<HuffmanDefinition, 4> ac_tables{};
+    int restart_interval = 0;  // MCUs from one restart marker to the next; 0: no markers
 };
+
+// The layout of `cinfo`'s scan (its decompression started, so the tables are complete and
+// checked). None for what a stream begun in the middle cannot carry: several scans, arithmetic
+// coding, or a component scan whose rows of MCUs are not the codec's row groups.
+std::optional<JpegScanLayout> scan_layout(const jpeg_decompress_struct& cinfo);
 
 // Waits until more than `have` bytes of the file are in place; returns how many are (no more
 // than `have` once the file has ended).
@@ -69,8 +76,8 @@ class JpegEntropyWalk {
 public:
     // The walk of `cinfo`'s scan (its decompression started, so the tables are complete and
     // checked), whose data begins at `data_start` of the file. None for what it does not read:
-    // several scans, restart markers, arithmetic coding, a component scan whose rows of MCUs are
-    // not the codec's row groups, or a table that is not a prefix code.
+    // a scan scan_layout refuses, restart markers (jpeg_restart_index.h finds those rows), or a
+    // table that is not a prefix code.
     static std::unique_ptr<JpegEntropyWalk> for_scan(const jpeg_decompress_struct& cinfo,
                                                      std::size_t data_start);
     ~JpegEntropyWalk();

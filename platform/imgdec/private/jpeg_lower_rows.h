@@ -2,9 +2,11 @@
 // the program's thread decodes the upper ones, for a picture the program waits for.
 //
 // Entropy-coded data has no way into its middle: the second thread reads through the upper
-// rows' data first. Where the walk of jpeg_entropy_walk.h reads the file, that costs about 40 %
-// of making the rows, and the codec then begins at any row walked (jpeg_row_splice.h); else the
-// codec reads through itself, at about two thirds. The thread starts as soon as the header is
+// rows' data first. Where the scan has restart markers, looking for them is enough, and the
+// codec begins at the rows that begin some of the intervals (jpeg_restart_index.h). Else, where
+// the walk of jpeg_entropy_walk.h reads the file, that costs about 40 % of making the rows, and
+// the codec then begins at any row walked (jpeg_row_splice.h); else the codec reads through
+// itself, at about two thirds. The thread starts as soon as the header is
 // read, reading the file as the program's thread gathers it, and it chooses where its rows begin
 // while both run: where the rows left to it are as many as those the program's thread still has
 // to make above them. Once its own rows are made, it takes rows back from the end of the
@@ -22,6 +24,7 @@
 namespace plat::imgdec {
 
 struct LowerSession;
+class RowEntries;
 
 // A file that the program's thread gathers while the second thread reads it: bytes once
 // published never change again, and no byte moves (the buffer has all its room reserved).
@@ -94,7 +97,7 @@ private:
     void run();
     bool decode(LowerSession& session);
     bool decode_after_skipping(LowerSession& session);
-    bool decode_after_walking(LowerSession& session);
+    bool decode_at_entries(LowerSession& session);
     void start_stream(LowerSession& session, bool spliced) const;
     bool make_rows(LowerSession& session, int offset, int end);
     bool make_rows_from(LowerSession& session, int mcu_row, int end);
@@ -102,7 +105,7 @@ private:
     int start_at_row(LowerSession& session, int mcu_row) const;
     // Rows [first, second) of the program's thread's share, now the second thread's; an empty
     // range when none are worth taking.
-    std::pair<int, int> take_rows_of_program();
+    std::pair<int, int> take_rows_of_program(const RowEntries& entries);
     // At `row` of the reading through: how many rows to read through before asking again, or 0
     // when the rows from `row` on are taken now (see rows_for_program).
     // `own_row_weight_percent`: what one of this thread's rows counts for against one of the

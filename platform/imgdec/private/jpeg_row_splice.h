@@ -27,7 +27,7 @@ namespace plat::imgdec {
 // keeping some coefficients of the first attempt. What it makes of such a file depends on where
 // its reading began: a stream begun in the middle would make other pixels there than the whole
 // file does. This looks through the bytes handed to the codec for such runs, up to the first
-// marker.
+// marker other than a restart marker.
 class PaddedStuffingCheck {
 public:
     // False once the bytes so far have held a run of two 0xFF bytes or more followed by a zero.
@@ -44,6 +44,10 @@ struct JpegSplice {
     std::vector<std::uint8_t> head;
     // The file's bytes follow `head` from this offset to the file's end.
     std::size_t file_continues_at = 0;
+    // The rows of MCUs of output that are not the file's: the flat row and the next one, or
+    // the first row of a stream begun at a restart marker (its colour is smoothed with
+    // nothing above it).
+    int rows_passed_over = 2;
 };
 
 // The stream whose second row of MCUs is the file's row `first_row` (1 or more), which begins
@@ -53,5 +57,10 @@ struct JpegSplice {
 // the tables lack what the flat row needs.
 std::optional<JpegSplice> splice_at_row(const JpegScanLayout& layout, const JpegRowStart& start,
                                         int first_row, const std::uint8_t* file);
+
+// The stream whose first row of MCUs is the file's row `first_row`, which begins a restart
+// interval at the file's byte `start` (jpeg_restart_index.h): a header with the file's restart
+// interval, and the file's bytes from there on. The caller sets the colour space as above.
+JpegSplice splice_at_interval(const JpegScanLayout& layout, int first_row, std::size_t start);
 
 }  // namespace plat::imgdec
