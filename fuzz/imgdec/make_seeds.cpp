@@ -48,6 +48,8 @@ void write_row_splice_seeds(const std::filesystem::path& folder) {
         {"422.jpg", {.quality = 85, .subsample_across = true}},
         {"444_optimized.jpg", {.quality = 60, .optimize_coding = true}},
         {"grey.jpg", {.quality = 90, .grayscale = true}},
+        {"420_restart_every_row.jpg", {.quality = 85, .subsample = true, .restart_rows = 1}},
+        {"444_restart_every_mcu.jpg", {.quality = 85, .restart_mcus = 1}},
     };
     for (const auto& seed : seeds) {
         write_file(folder, "fuzz_jpeg_row_splice", seed.name, encode_jpeg(photo, seed.options));
