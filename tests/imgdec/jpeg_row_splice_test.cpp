@@ -63,10 +63,11 @@ Decoded codec_rows(const std::vector<std::uint8_t>& stream, unsigned scale_num,
     return decoded;
 }
 
-// The walk of the file's scan, where its data begins, and the colour space the codec took from
-// its header.
+// The walk of the file's scan or its restart index, where its data begins, and the colour
+// space the codec took from its header.
 struct Walked {
     std::unique_ptr<JpegEntropyWalk> walk;
+    std::unique_ptr<plat::imgdec::JpegRestartIndex> restarts;
     std::size_t data_start = 0;
     J_COLOR_SPACE colour_space = JCS_UNKNOWN;
 };
@@ -86,6 +87,7 @@ Walked walk_of(const Bytes& file) {
     walked.data_start = static_cast<std::size_t>(cinfo.src->next_input_byte - file.data());
     walked.colour_space = cinfo.jpeg_color_space;
     walked.walk = JpegEntropyWalk::for_scan(cinfo, walked.data_start);
+    walked.restarts = plat::imgdec::JpegRestartIndex::for_scan(cinfo, walked.data_start);
     jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return walked;
@@ -221,19 +223,8 @@ struct Indexed {
 };
 
 Indexed index_file(const Bytes& file) {
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-    jpeg_read_header(&cinfo, 1);
-    jpeg_start_decompress(&cinfo);
-    Indexed indexed;
-    indexed.colour_space = cinfo.jpeg_color_space;
-    indexed.index = plat::imgdec::JpegRestartIndex::for_scan(
-        cinfo, static_cast<std::size_t>(cinfo.src->next_input_byte - file.data()));
-    jpeg_abort_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
+    Walked walked = walk_of(file);
+    Indexed indexed{std::move(walked.restarts), walked.colour_space};
     if (indexed.index) {
         const int rows = indexed.index->layout().mcu_rows;
         while (indexed.index->first_beginning_from(indexed.index->rows_found()) < rows) {
