@@ -27,6 +27,7 @@ std::vector<Rgba> codec_pixels(const Bytes& file) {
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     cinfo.err = jpeg_std_error(&errors);
+    errors.emit_message = [](j_common_ptr, int) {};  // damaged files are meant
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
     jpeg_read_header(&cinfo, 1);
@@ -124,13 +125,48 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
 // Cut anywhere, in the upper rows, the lower ones or the end marker, the file fails as a
 // truncated picture does on one thread.
 TEST_F(DecodeJpegTwoThreads, ATruncatedFileFailsWhereverItEnds) {
-    const Bytes file = encode_jpeg(photo_like(kWidth, kHeight, 12), {.quality = 90});
-    for (const double kept : {0.3, 0.8, 0.97}) {
-        const Bytes cut(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(
-                                                         static_cast<double>(file.size()) * kept));
-        const Outcome outcome = decode(cut);
-        EXPECT_LT(outcome.result, 0) << kept;
-        EXPECT_FALSE(outcome.bitmap_written) << kept;
+    const Picture picture = photo_like(kWidth, kHeight, 12);
+    for (const int restart_rows : {0, 1}) {
+        const Bytes file = encode_jpeg(picture, {.quality = 90, .restart_rows = restart_rows});
+        for (const double kept : {0.3, 0.8, 0.97}) {
+            const Bytes cut(file.begin(),
+                            file.begin() + static_cast<std::ptrdiff_t>(
+                                               static_cast<double>(file.size()) * kept));
+            const Outcome outcome = decode(cut);
+            EXPECT_LT(outcome.result, 0) << kept << ", restart rows " << restart_rows;
+            EXPECT_FALSE(outcome.bitmap_written) << kept << ", restart rows " << restart_rows;
+        }
+    }
+}
+
+// A restart marker out of sequence, above or below where the second thread begins: the codec
+// resynchronises there as it does on one thread, whichever thread meets it.
+TEST_F(DecodeJpegTwoThreads, ARestartMarkerOutOfSequenceIsMetAsOnOneThread) {
+    const Bytes file = encode_jpeg(photo_like(kWidth, kHeight, 14),
+                                   {.quality = 90, .subsample = true, .restart_rows = 1});
+    constexpr int kLowerMarker = 50;  // of 62, in the second thread's rows
+    for (const int damaged_marker : {10, kLowerMarker}) {
+        Bytes damaged = file;
+        int markers = 0;
+        for (std::size_t i = 0; i + 1 < damaged.size(); ++i) {
+            if (damaged[i] == 0xFF && damaged[i + 1] >= 0xD0 && damaged[i + 1] <= 0xD7 &&
+                ++markers == damaged_marker) {
+                damaged[i + 1] = static_cast<std::uint8_t>(0xD0 + (damaged[i + 1] - 0xD0 + 4) % 8);
+                break;
+            }
+        }
+        const std::vector<Rgba> expected = codec_pixels(damaged);
+        bool on_two_threads = false;
+        for (int attempt = 0; attempt < kAttempts && !on_two_threads; ++attempt) {
+            const std::uint64_t before = plat::imgdec::pictures_decoded_on_two_threads();
+            const Outcome outcome = decode(damaged);
+            on_two_threads = plat::imgdec::pictures_decoded_on_two_threads() == before + 1;
+            ASSERT_EQ(outcome.result, IMGDEC_S_OK) << damaged_marker;
+            EXPECT_TRUE(outcome.pixels == expected) << damaged_marker;
+        }
+        // Past a marker out of sequence no row is begun: above the split, the program's thread
+        // makes every row.
+        EXPECT_EQ(on_two_threads, damaged_marker == kLowerMarker) << damaged_marker;
     }
 }
 
