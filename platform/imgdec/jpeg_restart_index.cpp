@@ -1,6 +1,7 @@
 #include "platform/imgdec/private/jpeg_restart_index.h"
 
 #include <cstring>
+#include <numeric>
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
 #include <jpeglib.h>
@@ -13,6 +14,8 @@ namespace {
 constexpr std::uint8_t kFirstRestart = 0xD0;
 constexpr std::uint8_t kLastRestart = 0xD7;
 constexpr int kRestartNumbers = 8;
+// Rows a stream can begin at that a picture must have for the index to be worth it.
+constexpr int kFewestBeginnings = 2;
 
 }  // namespace
 
@@ -25,6 +28,15 @@ std::unique_ptr<JpegRestartIndex> JpegRestartIndex::for_scan(const jpeg_decompre
                                                              std::size_t data_start) {
     const std::optional<JpegScanLayout> layout = scan_layout(cinfo);
     if (!layout || layout->restart_interval <= 0) {
+        return nullptr;
+    }
+    // Rows r where a stream can begin are those where r * mcus_per_row is a multiple of eight
+    // intervals. Too few of them, and the codec's own reading through serves better.
+    const long long eight_intervals =
+        kRestartNumbers * static_cast<long long>(layout->restart_interval);
+    const long long rows_apart =
+        eight_intervals / std::gcd(eight_intervals, static_cast<long long>(layout->mcus_per_row));
+    if (rows_apart > layout->mcu_rows / kFewestBeginnings) {
         return nullptr;
     }
     return std::unique_ptr<JpegRestartIndex>(new JpegRestartIndex(*layout, data_start));

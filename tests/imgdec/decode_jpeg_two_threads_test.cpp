@@ -89,6 +89,12 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
          32,
          false},
         {"4:4:4, a restart marker every 5 MCUs", {.quality = 90, .restart_mcus = 5}, 24, false},
+        // No row begins an interval the codec would number as its first: the codec reads
+        // through the upper rows itself.
+        {"4:2:0, a restart marker every 70 MCUs",
+         {.quality = 90, .subsample = true, .restart_mcus = 70},
+         32,
+         false},
         {"4:2:0 mirrored top-bottom",
          {.quality = 90, .subsample = true, .exif_orientation = 4},
          32,

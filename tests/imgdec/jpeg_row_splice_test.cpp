@@ -308,6 +308,11 @@ TEST(JpegRestartIndex, MarkersOutOfSequenceAreNotIndexed) {
     EXPECT_FALSE(damaged.found_all);
     EXPECT_LE(damaged.index->rows_found(), 12);
     EXPECT_FALSE(index_file(encode_jpeg(photo, {.quality = 90})).index);
+    // 4:2:0 at this width has 25 MCUs a row: with 51 a restart interval, no row before the
+    // 408th begins an interval the codec would number as its first.
+    EXPECT_FALSE(
+        index_file(encode_jpeg(photo, {.quality = 90, .subsample = true, .restart_mcus = 51}))
+            .index);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ namespace plat::imgdec {
 class JpegRestartIndex {
 public:
     // The index of `cinfo`'s scan (its decompression started), whose data begins at
-    // `data_start` of the file. None when the scan has no restart markers or is one that
-    // scan_layout refuses.
+    // `data_start` of the file. None when the scan has no restart markers, is one that
+    // scan_layout refuses, or has too few rows a stream can begin at.
     static std::unique_ptr<JpegRestartIndex> for_scan(const jpeg_decompress_struct& cinfo,
                                                       std::size_t data_start);
 
