@@ -1,7 +1,9 @@
 #include "platform/imgdec/private/jpeg_restart_index.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
 #include <jpeglib.h>
@@ -16,6 +18,37 @@ constexpr std::uint8_t kLastRestart = 0xD7;
 constexpr int kRestartNumbers = 8;
 // Rows a stream can begin at that a picture must have for the index to be worth it.
 constexpr int kFewestBeginnings = 2;
+
+// The code of the next marker from `at` on, past stuffed zeros and fill bytes, with `at` moved
+// past it; none when the data ends first.
+std::optional<std::uint8_t> next_marker(const std::uint8_t* file, std::size_t& at,
+                                        std::size_t& available, const MoreBytes& more) {
+    for (;;) {
+        // A marker's code is the byte after its last 0xFF: both must be in place.
+        if (at + 1 >= available) {
+            const std::size_t now = more(available);
+            if (now <= available) {
+                return std::nullopt;
+            }
+            available = now;
+            continue;
+        }
+        const auto* ff =
+            static_cast<const std::uint8_t*>(std::memchr(file + at, 0xFF, available - 1 - at));
+        if (ff == nullptr) {
+            at = available - 1;
+            continue;
+        }
+        at = static_cast<std::size_t>(ff - file);
+        const std::uint8_t code = file[at + 1];
+        if (code == 0xFF || code == 0x00) {
+            at += code == 0xFF ? 1 : 2;  // fill before a marker, or a stuffed zero
+            continue;
+        }
+        at += 2;
+        return code;
+    }
+}
 
 }  // namespace
 
@@ -68,33 +101,13 @@ bool JpegRestartIndex::find(int rows, const std::uint8_t* file, std::size_t avai
     const long long total_mcus = static_cast<long long>(layout_.mcus_per_row) * layout_.mcu_rows;
     std::size_t at = next_byte_;
     while (last_found_ < wanted) {
-        // A marker's code is the byte after its last 0xFF: both must be in place.
-        if (at + 1 >= available) {
-            const std::size_t now = more(available);
-            if (now <= available) {
-                return false;
-            }
-            available = now;
-            continue;
-        }
-        const auto* ff =
-            static_cast<const std::uint8_t*>(std::memchr(file + at, 0xFF, available - 1 - at));
-        if (ff == nullptr) {
-            at = available - 1;
-            continue;
-        }
-        at = static_cast<std::size_t>(ff - file);
-        const std::uint8_t code = file[at + 1];
-        if (code == 0xFF || code == 0x00) {
-            at += code == 0xFF ? 1 : 2;  // fill before a marker, or a stuffed zero
-            continue;
-        }
-        if (code < kFirstRestart || code > kLastRestart ||
-            code - kFirstRestart != markers_ % kRestartNumbers) {
+        const std::optional<std::uint8_t> code = next_marker(file, at, available, more);
+        if (!code || *code < kFirstRestart || *code > kLastRestart ||
+            *code - kFirstRestart != markers_ % kRestartNumbers) {
             return false;
         }
-        at += 2;
         ++markers_;
+        next_byte_ = at;
         const long long first_mcu = markers_ * layout_.restart_interval;
         if (first_mcu >= total_mcus) {
             return false;
@@ -104,7 +117,6 @@ bool JpegRestartIndex::find(int rows, const std::uint8_t* file, std::size_t avai
             starts_[static_cast<std::size_t>(row)] = at;
             last_found_ = row;
         }
-        next_byte_ = at;
     }
     return true;
 }
