@@ -1,6 +1,7 @@
 // Decoding the next picture ahead on a worker thread, and handing it over to the decode that
-// streams its bytes. The worker decodes into a table of drawing objects of its own and keeps the
-// result as plain memory; only the program's thread turns it into a device bitmap.
+// streams its bytes. The worker reads the file whole, decodes it into a table of drawing objects
+// of its own and keeps the result as plain memory; the program's thread compares the caller's
+// stream with the file as it comes, and only it turns the pixels into a device bitmap.
 #include "platform/imgdec/decode_ahead.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -32,7 +34,6 @@
 #include "platform/imgdec/private/decode_entry.h"
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/stream_buffer.h"
-#include "platform/imgdec/private/stream_fingerprint.h"
 
 namespace plat::imgdec {
 namespace {
@@ -41,14 +42,13 @@ namespace {
 constexpr std::size_t kMaxAheadBitmapBytes = std::size_t{128} << 20;
 // Pieces of a caller's stream taken between two looks at the wait indicator.
 constexpr std::uint64_t kPiecesBetweenPolls = 16;
-// The program's thread keeps the memory of the streams it takes, up to this much, so that the
-// next one is copied onto pages already there instead of fresh ones faulted in at every change.
-constexpr std::size_t kKeptStreamBytes = std::size_t{64} << 20;
-// Transfer buffers up to this size use the kept stream buffer; larger ones (no caller here
-// uses them) get room of their own.
-constexpr std::size_t kKeptStreamTransferBytes = std::size_t{1} << 20;
-// The worker reads its file in larger pieces than a caller's transfer buffer.
-constexpr std::size_t kAheadReadBytes = std::size_t{64} << 10;
+// The worker keeps the memory of the files it reads, up to this much, so that the next one is
+// read onto pages already there instead of fresh ones faulted in at every change.
+constexpr std::size_t kKeptFileBytes = std::size_t{64} << 20;
+// The worker reads its file in slices of this size, looking for a cancel between them...
+constexpr std::size_t kFileSliceBytes = std::size_t{8} << 20;
+// ...and hands it to the decoder in larger pieces than a caller's transfer buffer.
+constexpr std::size_t kAheadPieceBytes = std::size_t{64} << 10;
 // How often the program's thread polls while it waits for a picture still being decoded.
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
@@ -74,11 +74,60 @@ struct Job {
     friend bool operator==(const Job&, const Job&) = default;
 };
 
+// The file a job read whole. The program's thread compares a caller's stream with it while the
+// worker may still decode from it, so neither changes it once it is read.
+using FileBytes = std::shared_ptr<const StreamBuffer>;
+
 struct Finished {
     Job job;
-    StreamFingerprint print;
+    FileBytes file;
     gdi::LooseBitmap bitmap;
 };
+
+// The memory of the last file read waits for the next one.
+class FileRoom {
+public:
+    // Room for a file of up to kMaxInputBytes, which goes back here when its last holder lets
+    // go of it; empty when no address space could be had.
+    std::shared_ptr<StreamBuffer> take();
+    void release();  // frees the memory waiting
+
+private:
+    void give_back(StreamBuffer* buffer);
+
+    std::mutex mutex_;
+    std::unique_ptr<StreamBuffer> waiting_;
+};
+
+std::shared_ptr<StreamBuffer> FileRoom::take() {
+    std::unique_ptr<StreamBuffer> room;
+    {
+        const std::lock_guard<std::mutex> hold(mutex_);
+        room = std::move(waiting_);
+    }
+    if (room == nullptr) {
+        room = std::make_unique<StreamBuffer>(static_cast<std::size_t>(kMaxInputBytes));
+    }
+    if (room->capacity() == 0) {
+        return nullptr;
+    }
+    return {room.release(), [this](StreamBuffer* buffer) { give_back(buffer); }};
+}
+
+void FileRoom::give_back(StreamBuffer* buffer) {
+    std::unique_ptr<StreamBuffer> returned(buffer);
+    returned->clear(kKeptFileBytes);
+    const std::lock_guard<std::mutex> hold(mutex_);
+    if (waiting_ == nullptr) {
+        waiting_ = std::move(returned);
+    }
+}
+
+void FileRoom::release() {
+    std::unique_ptr<StreamBuffer> freed;
+    const std::lock_guard<std::mutex> hold(mutex_);
+    freed = std::move(waiting_);
+}
 
 std::function<void()>& poll_hook() {
     static std::function<void()> hook;
@@ -93,12 +142,15 @@ void poll() {
 
 // ---- The caller's record, relayed ----
 
+// The bytes already taken from the caller's callback, in two parts (see Comparison).
+using Replay = std::array<std::span<const std::uint8_t>, 2>;
+
 // The bytes already taken from the caller's callback come first, then the callback's own, unless
 // it has ended; the calls poll now and then, so that a long decode lets the program show it is
 // busy.
 struct Relay {
     const DecompressImageInfo* caller = nullptr;
-    std::span<const std::uint8_t> replay;
+    Replay replay;
     bool caller_ended = false;
     std::uint64_t calls = 0;
 };
@@ -108,11 +160,13 @@ DWORD relay_get_data(LPSTR buffer, DWORD max, LPARAM param) {
     if (relay->calls++ % kPiecesBetweenPolls == 0) {
         poll();
     }
-    if (!relay->replay.empty()) {
-        const std::size_t n = std::min<std::size_t>(max, relay->replay.size());
-        std::memcpy(buffer, relay->replay.data(), n);
-        relay->replay = relay->replay.subspan(n);
-        return static_cast<DWORD>(n);
+    for (std::span<const std::uint8_t>& part : relay->replay) {
+        if (!part.empty()) {
+            const std::size_t n = std::min<std::size_t>(max, part.size());
+            std::memcpy(buffer, part.data(), n);
+            part = part.subspan(n);
+            return static_cast<DWORD>(n);
+        }
     }
     if (relay->caller_ended) {
         return 0;
@@ -128,8 +182,8 @@ void relay_progress(ImageRender* render, BOOL complete, LPARAM param) {
     }
 }
 
-HRESULT decode_relayed(DecompressImageInfo& info, std::span<const std::uint8_t> replay,
-                       bool caller_ended, Cores cores) {
+HRESULT decode_relayed(DecompressImageInfo& info, const Replay& replay, bool caller_ended,
+                       Cores cores) {
     Relay relay{&info, replay, caller_ended};
     DecompressImageInfo relayed = info;
     relayed.lParam = reinterpret_cast<LPARAM>(&relay);
@@ -140,28 +194,39 @@ HRESULT decode_relayed(DecompressImageInfo& info, std::span<const std::uint8_t> 
     return result;
 }
 
-// The caller's stream taken whole (or until it is longer than `room`), kept so that it can
-// still be decoded when it turns out not to be the picture decoded ahead.
-struct TakenStream {
-    TakenStream(StreamBuffer& kept, std::size_t room_bytes) : buffer(kept), room(room_bytes) {}
-    ~TakenStream() { buffer.clear(kKeptStreamBytes); }
-    TakenStream(const TakenStream&) = delete;
-    TakenStream& operator=(const TakenStream&) = delete;
-    StreamBuffer& buffer;
-    std::size_t room;
-    StreamHasher hasher;
-    bool ended = false;         // the callback said 0
-    bool bad_callback = false;  // it gave more than it was asked for
+// How the caller's stream compares with the file the worker read. The stream is taken from the
+// callback until it parts from the file or ends; what was taken is still there to be decoded
+// when it is not the file: the file's first `same_bytes`, then `parted`.
+struct Comparison {
+    std::size_t same_bytes = 0;
+    std::vector<std::uint8_t> parted;  // the rest of the piece where the stream left the file
+    bool ended = false;                // the callback said 0
+    bool bad_callback = false;         // it gave more than it was asked for
+
+    bool same_as(const StreamBuffer& file) const {
+        return ended && parted.empty() && same_bytes == file.bytes().size();
+    }
+    Replay replay(const StreamBuffer& file) const {
+        return {file.bytes().first(same_bytes), parted};
+    }
 };
 
-// Room for the stream when it may be the picture decoded ahead: up to one transfer buffer past
-// that picture's length, or past the most any picture may have when its length is not known.
-std::size_t stream_room(std::uint64_t limit, DWORD transfer_bytes) {
-    return static_cast<std::size_t>(std::min<std::uint64_t>(limit, kMaxInputBytes)) +
-           transfer_bytes;
+// How many leading bytes of `piece` the file holds from `file`'s start on.
+std::size_t bytes_in_common(std::span<const std::uint8_t> piece,
+                            std::span<const std::uint8_t> file) {
+    if (piece.size() <= file.size() && std::memcmp(piece.data(), file.data(), piece.size()) == 0) {
+        return piece.size();
+    }
+    const std::size_t both = std::min(piece.size(), file.size());
+    return static_cast<std::size_t>(std::mismatch(piece.begin(),
+                                                  piece.begin() + static_cast<std::ptrdiff_t>(both),
+                                                  file.begin())
+                                        .first -
+                                    piece.begin());
 }
 
-void take_stream(DecompressImageInfo& info, TakenStream& taken) {
+Comparison compare_stream(DecompressImageInfo& info, const StreamBuffer& file) {
+    Comparison taken;
     for (std::uint64_t piece_count = 0;; ++piece_count) {
         // A caller's pieces come quickly (a few kilobytes each): the wait indicator, which
         // reads the clock, is asked about every so many of them.
@@ -172,27 +237,28 @@ void take_stream(DecompressImageInfo& info, TakenStream& taken) {
             info.pfnGetData(reinterpret_cast<LPSTR>(info.pbBuffer), info.dwBufferMax, info.lParam);
         if (n > info.dwBufferMax) {
             taken.bad_callback = true;
-            return;
+            return taken;
         }
         if (n == 0) {
             taken.ended = true;
-            return;
+            return taken;
         }
         info.dwBufferCurrent = n;
         const std::span<const std::uint8_t> piece(info.pbBuffer, n);
-        taken.hasher.add(piece);
-        if (!taken.buffer.append(piece) ||
-            taken.buffer.bytes().size() + info.dwBufferMax > taken.room) {
-            return;  // longer than the picture decoded ahead: the rest stays with the callback
+        const std::size_t common = bytes_in_common(piece, file.bytes().subspan(taken.same_bytes));
+        taken.same_bytes += common;
+        if (common < piece.size()) {
+            taken.parted.assign(piece.begin() + static_cast<std::ptrdiff_t>(common), piece.end());
+            return taken;  // not the file: the rest stays with the callback
         }
     }
 }
 
 // ---- The worker's side ----
 
+// The file read whole, handed to the decoder in pieces.
 struct FileReader {
-    std::FILE* file = nullptr;
-    StreamHasher hasher;
+    std::span<const std::uint8_t> rest;
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -201,9 +267,27 @@ DWORD read_file(LPSTR buffer, DWORD max, LPARAM param) {
     if (reader->cancel->load(std::memory_order_relaxed)) {
         return 0;  // the decoder sees the picture end and gives up
     }
-    const std::size_t n = std::fread(buffer, 1, max, reader->file);
-    reader->hasher.add({reinterpret_cast<const std::uint8_t*>(buffer), n});
+    const std::size_t n = std::min<std::size_t>(max, reader->rest.size());
+    std::memcpy(buffer, reader->rest.data(), n);
+    reader->rest = reader->rest.subspan(n);
     return static_cast<DWORD>(n);
+}
+
+// Reads the file whole into `into`; false when it cannot be read, is cancelled, or holds more
+// than the room.
+bool read_whole_file(int descriptor, StreamBuffer& into, const std::atomic<bool>& cancel) {
+    for (;;) {
+        if (cancel.load(std::memory_order_relaxed) || into.full()) {
+            return false;
+        }
+        const long count = into.append_read(descriptor, kFileSliceBytes);
+        if (count == 0) {
+            return true;
+        }
+        if (count < 0 && errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 // Pictures stored as plain pixels (BMP, uncompressed TIFF) are not decoded ahead: converting
@@ -262,22 +346,23 @@ private:
 
     void run();
     std::optional<Finished> decode_job(const Job& job);
-    HRESULT hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap, const TakenStream& taken);
+    HRESULT hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap, const Comparison& taken,
+                      const StreamBuffer& file);
     Cores cores_for_caller() const;  // with the lock held
 
+    // First, so that it outlives every file that goes back to it.
+    FileRoom file_room_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread worker_;
     std::optional<Job> queued_;
     std::optional<Job> running_;
-    std::optional<std::uint64_t> running_length_;  // the running job's file length, once known
+    FileBytes running_file_;  // the running job's file, once read
     std::optional<Finished> finished_;
     std::atomic<bool> cancel_{false};  // the running job is no longer wanted
     bool stopping_ = false;
     std::atomic<std::uint64_t> handed_over_{0};
     std::optional<OutputSettings> last_settings_;  // the program's thread only
-    // Room for the caller's stream, kept between decodes (the program's thread only).
-    std::optional<StreamBuffer> kept_stream_;
 };
 
 void AheadDecoder::name(std::filesystem::path path) {
@@ -313,7 +398,7 @@ void AheadDecoder::run() {
         const Job job = std::move(*queued_);
         queued_.reset();
         running_ = job;
-        running_length_.reset();
+        running_file_.reset();
         cancel_ = false;
         lock.unlock();
         std::optional<Finished> done = decode_job(job);
@@ -322,7 +407,7 @@ void AheadDecoder::run() {
             finished_ = std::move(done);
         }
         running_.reset();
-        running_length_.reset();
+        running_file_.reset();
         changed_.notify_all();
         if (done) {
             // A result nobody wants is freed outside the lock.
@@ -340,19 +425,24 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
     if (file == nullptr || error) {
         return std::nullopt;
     }
-    if (stored_as_plain_pixels(::fileno(file.get()), length)) {
+    const int descriptor = ::fileno(file.get());
+    if (stored_as_plain_pixels(descriptor, length)) {
         // The program's thread decodes it from its own stream; meanwhile the system can bring in
         // the file from a slow disk.
-        prefetch_unless_cached(::fileno(file.get()), length);
+        prefetch_unless_cached(descriptor, length);
+        return std::nullopt;
+    }
+    std::shared_ptr<StreamBuffer> bytes = file_room_.take();
+    if (bytes == nullptr || !read_whole_file(descriptor, *bytes, cancel_)) {
         return std::nullopt;
     }
     {
         const std::lock_guard<std::mutex> hold(mutex_);
-        running_length_ = length;
+        running_file_ = bytes;
         changed_.notify_all();
     }
-    FileReader reader{file.get(), {}, &cancel_};
-    std::vector<BYTE> buffer(kAheadReadBytes);
+    FileReader reader{bytes->bytes(), &cancel_};
+    std::vector<BYTE> buffer(kAheadPieceBytes);
     HBITMAP bitmap = nullptr;
     DecompressImageInfo info{};
     info.dwSize = sizeof(DecompressImageInfo);
@@ -371,82 +461,59 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
     if (decode_record(&info) < 0 || cancel_.load()) {
         return std::nullopt;
     }
-    // The bytes the decoder did not need (anything after the picture's end) are part of the
-    // stream the hand-over compares.
-    for (std::size_t n = 0;
-         !cancel_.load() && (n = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0;) {
-        reader.hasher.add({buffer.data(), n});
-    }
-    if (std::ferror(file.get()) != 0 || cancel_.load()) {
-        return std::nullopt;
-    }
     gdi::LooseBitmap loose = gdi::detach_bitmap(bitmap);
     if (!loose) {
         return std::nullopt;
     }
-    return Finished{job, reader.hasher.fingerprint(), std::move(loose)};
+    return Finished{job, std::move(bytes), std::move(loose)};
 }
 
 HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     const OutputSettings settings = settings_of(info);
     last_settings_ = settings;
     std::optional<Finished> dropped;
-    std::uint64_t limit = static_cast<std::uint64_t>(kMaxInputBytes);
-    bool ahead_may_fit = false;
+    FileBytes file;
     Cores cores = Cores::one;
     {
         std::unique_lock<std::mutex> lock(mutex_);
         queued_.reset();  // this decode comes first; the program names the next one after it
         // A job that has just begun is about to know whether it decodes its picture at all (a
-        // look at the file's first bytes): knowing it spares taking the stream for nothing.
-        changed_.wait(lock, [this] { return !running_ || running_length_ || cancel_.load(); });
+        // look at the file's first bytes) and to have read it: the stream is compared with it.
+        changed_.wait(lock, [this] { return !running_ || running_file_ || cancel_.load(); });
         const bool finished_fits = finished_ && finished_->job.settings == settings;
         const bool running_fits = running_ && running_->settings == settings && !cancel_.load();
-        ahead_may_fit = finished_fits || running_fits;
-        if (!finished_fits) {
+        if (finished_fits) {
+            file = finished_->file;
+        } else {
             dropped = std::move(finished_);
             finished_.reset();
-        }
-        if (!ahead_may_fit && running_) {
-            cancel_ = true;
-        }
-        if (finished_fits) {
-            limit = finished_->print.length;
-        } else if (running_length_) {
-            limit = *running_length_;
+            if (running_fits) {
+                file = running_file_;
+            } else if (running_) {
+                cancel_ = true;
+            }
         }
         cores = cores_for_caller();
     }
     dropped.reset();
-    if (!ahead_may_fit) {
+    if (file == nullptr) {
         return decode_relayed(info, {}, false, cores);
     }
-    // The caller's stream is kept while it is compared. The memory of the bitmap just replaced
-    // stays waiting: the worker's next picture takes it over, so the peak stays at two bitmaps
-    // (the one shown and the one decoded ahead) and no decode faults in fresh pages.
-    const std::size_t room = stream_room(limit, info.dwBufferMax);
-    std::optional<StreamBuffer> own_room;
-    if (info.dwBufferMax > kKeptStreamTransferBytes) {
-        own_room.emplace(room);
-    } else if (!kept_stream_) {
-        kept_stream_.emplace(stream_room(kMaxInputBytes, kKeptStreamTransferBytes));
-    }
-    TakenStream taken(own_room ? *own_room : *kept_stream_, room);
-    if (taken.buffer.capacity() == 0) {
-        return decode_relayed(info, {}, false, Cores::one);
-    }
-    take_stream(info, taken);
+    // The memory of the bitmap just replaced stays waiting: the worker's next picture takes it
+    // over, so the peak stays at two bitmaps (the one shown and the one decoded ahead) and no
+    // decode faults in fresh pages.
+    const Comparison taken = compare_stream(info, *file);
     if (taken.bad_callback) {
         return IMGDEC_E_BAD_CALLBACK;
     }
-    const StreamFingerprint& print = taken.hasher.fingerprint();
+    const bool same = taken.same_as(*file);
     gdi::LooseBitmap handed;
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        // A picture still being decoded ahead from a file of this length is most likely this
-        // one: waiting for it is quicker than starting over.
-        while (running_ && running_->settings == settings && !cancel_.load()) {
-            if (!taken.ended || (running_length_ && *running_length_ != print.length)) {
+        // The picture still being decoded ahead from these very bytes: waiting for it is quicker
+        // than starting over.
+        while (running_ && running_file_ == file && !cancel_.load()) {
+            if (!same) {
                 cancel_ = true;
                 break;
             }
@@ -455,8 +522,7 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
             poll();
             lock.lock();
         }
-        if (finished_ && taken.ended && finished_->job.settings == settings &&
-            finished_->print == print) {
+        if (same && finished_ && finished_->file == file && finished_->job.settings == settings) {
             handed = std::move(finished_->bitmap);
         } else {
             dropped = std::move(finished_);
@@ -466,9 +532,9 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     }
     dropped.reset();
     if (handed) {
-        return hand_over(info, std::move(handed), taken);
+        return hand_over(info, std::move(handed), taken, *file);
     }
-    return decode_relayed(info, taken.buffer.bytes(), taken.ended, cores);
+    return decode_relayed(info, taken.replay(*file), taken.ended, cores);
 }
 
 // The processors this process may run on (fewer than the machine's when it is pinned).
@@ -490,10 +556,10 @@ Cores AheadDecoder::cores_for_caller() const {
 }
 
 HRESULT AheadDecoder::hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap,
-                                const TakenStream& taken) {
+                                const Comparison& taken, const StreamBuffer& file) {
     const HBITMAP handle = gdi::attach_bitmap(std::move(bitmap));
     if (handle == nullptr) {
-        return decode_relayed(info, taken.buffer.bytes(), taken.ended, Cores::one);
+        return decode_relayed(info, taken.replay(file), taken.ended, Cores::one);
     }
     *info.phBM = handle;
     ++handed_over_;
@@ -525,7 +591,7 @@ void AheadDecoder::stop() {
     finished_.reset();
     stopping_ = false;
     last_settings_.reset();
-    kept_stream_.reset();
+    file_room_.release();
 }
 
 }  // namespace

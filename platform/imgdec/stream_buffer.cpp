@@ -36,6 +36,15 @@ bool StreamBuffer::append(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+long StreamBuffer::append_read(int descriptor, std::size_t max_bytes) {
+    const ssize_t count = ::read(descriptor, data_ + size_, std::min(max_bytes, capacity_ - size_));
+    if (count > 0) {
+        size_ += static_cast<std::size_t>(count);
+        touched_ = std::max(touched_, size_);
+    }
+    return count;
+}
+
 void StreamBuffer::clear(std::size_t keep_bytes) {
     size_ = 0;
     const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));

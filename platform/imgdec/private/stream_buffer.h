@@ -21,6 +21,10 @@ public:
 
     // False (nothing added) when the bytes do not fit.
     bool append(std::span<const std::uint8_t> bytes);
+    // Reads up to `max_bytes` from `descriptor` onto the end, straight into the buffer's
+    // memory, as much as fits; returns what read(2) returned.
+    long append_read(int descriptor, std::size_t max_bytes);
+    bool full() const { return size_ == capacity_; }
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
     // Empties the buffer for the next stream; memory past the first `keep_bytes` goes back to
     // the system.
