@@ -8,9 +8,49 @@
 
 namespace plat::imgdec {
 
+namespace {
+
+// The pieces of a stream in memory: as large as the worker's transfer buffer was.
+constexpr std::size_t kMemoryPieceBytes = std::size_t{64} << 10;
+
+}  // namespace
+
+bool ByteSource::pull_from_memory() {
+    StreamInMemory& stream = *in_memory_;
+    const bool cancelled =
+        stream.cancel != nullptr && stream.cancel->load(std::memory_order_relaxed);
+    if (stream.bytes.empty() || cancelled || decode_must_stop()) {
+        ended_ = true;
+        return false;
+    }
+    pending_ = stream.bytes.first(std::min(kMemoryPieceBytes, stream.bytes.size()));
+    stream.bytes = stream.bytes.subspan(pending_.size());
+    delivered_ += pending_.size();
+    return true;
+}
+
+std::optional<std::span<const std::uint8_t>> ByteSource::rest_in_place() {
+    // What is pending lies right before the rest, unless a peek joined it into a copy.
+    if (!in_memory_ ||
+        (!pending_.empty() && pending_.data() + pending_.size() != in_memory_->bytes.data())) {
+        return std::nullopt;
+    }
+    const std::uint8_t* const first = pending_.empty() ? in_memory_->bytes.data() : pending_.data();
+    std::size_t size = pending_.size();
+    pending_ = {};
+    while (pull()) {
+        size += pending_.size();
+        pending_ = {};
+    }
+    return std::span<const std::uint8_t>(first, size);
+}
+
 bool ByteSource::pull() {
     if (ended_) {
         return false;
+    }
+    if (in_memory_) {
+        return pull_from_memory();
     }
     DWORD count = 0;
     const bool returned = call_caller([&] {
@@ -45,6 +85,9 @@ bool ByteSource::pull() {
 }
 
 std::span<const std::uint8_t> ByteSource::peek(std::size_t count) {
+    if (pending_.empty()) {
+        pull();  // a piece that holds them all is peeked at where it lies
+    }
     if (pending_.size() < count && !ended_) {
         std::vector<std::uint8_t> joined(pending_.begin(), pending_.end());
         while (joined.size() < count && pull()) {

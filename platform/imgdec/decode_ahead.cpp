@@ -45,10 +45,8 @@ constexpr std::uint64_t kPiecesBetweenPolls = 16;
 // The worker keeps the memory of the files it reads, up to this much, so that the next one is
 // read onto pages already there instead of fresh ones faulted in at every change.
 constexpr std::size_t kKeptFileBytes = std::size_t{64} << 20;
-// The worker reads its file in slices of this size, looking for a cancel between them...
+// The worker reads its file in slices of this size, looking for a cancel between them.
 constexpr std::size_t kFileSliceBytes = std::size_t{8} << 20;
-// ...and hands it to the decoder in larger pieces than a caller's transfer buffer.
-constexpr std::size_t kAheadPieceBytes = std::size_t{64} << 10;
 // How often the program's thread polls while it waits for a picture still being decoded.
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
@@ -256,23 +254,6 @@ Comparison compare_stream(DecompressImageInfo& info, const StreamBuffer& file) {
 
 // ---- The worker's side ----
 
-// The file read whole, handed to the decoder in pieces.
-struct FileReader {
-    std::span<const std::uint8_t> rest;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-DWORD read_file(LPSTR buffer, DWORD max, LPARAM param) {
-    auto* reader = reinterpret_cast<FileReader*>(param);
-    if (reader->cancel->load(std::memory_order_relaxed)) {
-        return 0;  // the decoder sees the picture end and gives up
-    }
-    const std::size_t n = std::min<std::size_t>(max, reader->rest.size());
-    std::memcpy(buffer, reader->rest.data(), n);
-    reader->rest = reader->rest.subspan(n);
-    return static_cast<DWORD>(n);
-}
-
 // Reads the file whole into `into`; false when it cannot be read, is cancelled, or holds more
 // than the room.
 bool read_whole_file(int descriptor, StreamBuffer& into, const std::atomic<bool>& cancel) {
@@ -441,24 +422,20 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
         running_file_ = bytes;
         changed_.notify_all();
     }
-    FileReader reader{bytes->bytes(), &cancel_};
-    std::vector<BYTE> buffer(kAheadPieceBytes);
     HBITMAP bitmap = nullptr;
     DecompressImageInfo info{};
     info.dwSize = sizeof(DecompressImageInfo);
-    info.pbBuffer = buffer.data();
-    info.dwBufferMax = static_cast<DWORD>(buffer.size());
     info.phBM = &bitmap;
     info.iBitDepth = job.settings.bit_depth;
-    info.lParam = reinterpret_cast<LPARAM>(&reader);
     info.iScale = job.settings.scale;
     info.iMaxWidth = job.settings.max_width;
     info.iMaxHeight = job.settings.max_height;
-    info.pfnGetData = read_file;
     info.crTransparentOverride = job.settings.transparent;
 
     const gdi::ThreadObjectScope own_objects(kMaxAheadBitmapBytes);
-    if (decode_record(&info) < 0 || cancel_.load()) {
+    // Read where it lies: the decoder takes its pieces, and the codecs that need the file at
+    // once the whole of it, without a copy.
+    if (decode_in_memory(&info, {bytes->bytes(), &cancel_}) < 0 || cancel_.load()) {
         return std::nullopt;
     }
     gdi::LooseBitmap loose = gdi::detach_bitmap(bitmap);

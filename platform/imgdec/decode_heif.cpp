@@ -133,11 +133,8 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         return IMGDEC_E_UNKNOWN_FORMAT;  // no codec for the format on this machine
     }
     GatheredFile gathered;
-    if (!gathered.usable()) {
-        return IMGDEC_E_OUTOFMEMORY;
-    }
-    if (!gathered.gather(source)) {
-        return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
+    if (const HRESULT gathering = gathered.gather(source); gathering != IMGDEC_S_OK) {
+        return gathering;
     }
     const std::span<const std::uint8_t> bytes = gathered.bytes();
     const std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());

@@ -133,11 +133,8 @@ HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         config.options.scaled_height = target.height_px;
     }
     GatheredFile gathered;
-    if (!gathered.usable()) {
-        return IMGDEC_E_OUTOFMEMORY;
-    }
-    if (!gathered.gather(source)) {
-        return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
+    if (const HRESULT gathering = gathered.gather(source); gathering != IMGDEC_S_OK) {
+        return gathering;
     }
     ImageWriter writer(info, target, target, 1);
     if (!writer.allocated()) {

@@ -58,11 +58,9 @@ HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap, C
     return IMGDEC_E_UNKNOWN_FORMAT;
 }
 
-}  // namespace
-
-HRESULT decode_record(DecompressImageInfo* info, Cores cores) {
-    const DecodeScope scope;
-    ByteSource source(*info);
+// Decodes from `source` within the decode's `scope`; see decode_record.
+HRESULT decode_source(DecompressImageInfo* info, ByteSource& source, const DecodeScope& scope,
+                      Cores cores) {
     HBITMAP bitmap = nullptr;
     HRESULT result = IMGDEC_E_CORRUPT;
     try {
@@ -92,6 +90,20 @@ HRESULT decode_record(DecompressImageInfo* info, Cores cores) {
         info->pfnImageProgress(nullptr, TRUE, info->lParam);
     }
     return IMGDEC_S_OK;
+}
+
+}  // namespace
+
+HRESULT decode_record(DecompressImageInfo* info, Cores cores) {
+    const DecodeScope scope;
+    ByteSource source(*info);
+    return decode_source(info, source, scope, cores);
+}
+
+HRESULT decode_in_memory(DecompressImageInfo* info, StreamInMemory stream) {
+    const DecodeScope scope;
+    ByteSource source(*info, stream);
+    return decode_source(info, source, scope, Cores::one);
 }
 
 namespace {

@@ -26,18 +26,8 @@ Waiting& waiting() {
 
 }  // namespace
 
-GatheredFile::GatheredFile() {
-    {
-        const std::lock_guard<std::mutex> hold(waiting().lock);
-        buffer_ = std::move(waiting().buffer);
-    }
-    if (buffer_ == nullptr) {
-        buffer_ = std::make_unique<StreamBuffer>(static_cast<std::size_t>(kMaxGatheredBytes));
-    }
-}
-
 GatheredFile::~GatheredFile() {
-    if (!usable()) {
+    if (buffer_ == nullptr || buffer_->capacity() == 0) {
         return;
     }
     buffer_->clear(kKeptGatheredBytes);
@@ -47,8 +37,29 @@ GatheredFile::~GatheredFile() {
     }
 }
 
-bool GatheredFile::gather(ByteSource& source) {
-    return usable() && source.gather_rest(*buffer_);
+HRESULT GatheredFile::gather(ByteSource& source) {
+    if (const auto in_place = source.rest_in_place()) {
+        if (in_place->size() > static_cast<std::size_t>(kMaxGatheredBytes)) {
+            return IMGDEC_E_TOO_LARGE;
+        }
+        bytes_ = *in_place;
+        return IMGDEC_S_OK;
+    }
+    {
+        const std::lock_guard<std::mutex> hold(waiting().lock);
+        buffer_ = std::move(waiting().buffer);
+    }
+    if (buffer_ == nullptr) {
+        buffer_ = std::make_unique<StreamBuffer>(static_cast<std::size_t>(kMaxGatheredBytes));
+    }
+    if (buffer_->capacity() == 0) {
+        return IMGDEC_E_OUTOFMEMORY;
+    }
+    if (!source.gather_rest(*buffer_)) {
+        return source.bad_callback() ? IMGDEC_E_BAD_CALLBACK : IMGDEC_E_TOO_LARGE;
+    }
+    bytes_ = buffer_->bytes();
+    return IMGDEC_S_OK;
 }
 
 }  // namespace plat::imgdec

@@ -70,24 +70,35 @@ protected:
     fs::path folder_;
 };
 
+// The worker reads its file where it lies; the codecs that need the whole file at once (TIFF,
+// WebP, HEIF) take it without a copy, the others in pieces.
 TEST_F(DecodeAhead, TheNamedFileIsHandedOverWithTheSamePixels) {
-    const Bytes jpeg = imgdec_fixtures::encode_jpeg(imgdec_fixtures::photo_like(640, 480, 3));
-    const Bytes png = imgdec_fixtures::encode_png(imgdec_fixtures::photo_like(300, 200, 4));
-    const Outcome jpeg_alone = decode(jpeg);
-    const Outcome png_alone = decode(png);
-
-    for (const auto& [name, bytes, alone] :
-         {std::tuple{"a.jpg", &jpeg, &jpeg_alone}, std::tuple{"b.png", &png, &png_alone}}) {
+    const Picture photo = imgdec_fixtures::photo_like(640, 480, 3);
+    const Picture small = imgdec_fixtures::photo_like(300, 200, 4);
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"a.jpg", imgdec_fixtures::encode_jpeg(photo)},
+        {"b.png", imgdec_fixtures::encode_png(small)},
+        {"c.tif", imgdec_fixtures::encode_tiff(photo)},
+        {"d.webp", imgdec_fixtures::encode_webp_lossy(photo)},
+        {"e.heic", imgdec_fixtures::encode_heif(small, false)},
+        {"f.jxl", imgdec_fixtures::encode_jxl_lossy(small)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome alone = decode(c.bytes);
+        ASSERT_EQ(alone.result, IMGDEC_S_OK);
         Prime();
-        Name(Write(name, *bytes));
+        Name(Write(c.name, c.bytes));
         ASSERT_TRUE(plat::imgdec::wait_until_ahead_idle(kPatience));
         const std::uint64_t before = plat::imgdec::pictures_handed_over();
-        const Outcome handed = decode(*bytes);
-        EXPECT_EQ(plat::imgdec::pictures_handed_over(), before + 1) << name;
-        ExpectSame(handed, *alone);
+        ExpectSame(decode(c.bytes), alone);
+        EXPECT_EQ(plat::imgdec::pictures_handed_over(), before + 1);
         // Handed over once: the same bytes again are decoded as usual.
-        ExpectSame(decode(*bytes), *alone);
-        EXPECT_EQ(plat::imgdec::pictures_handed_over(), before + 1) << name;
+        ExpectSame(decode(c.bytes), alone);
+        EXPECT_EQ(plat::imgdec::pictures_handed_over(), before + 1);
     }
 }
 

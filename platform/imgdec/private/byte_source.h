@@ -1,10 +1,13 @@
 // Platform-internal: the picture's bytes as the caller's data callback delivers them into the
-// record's transfer buffer. Every format module reads through this, so the callback contract
-// (short reads allowed, 0 means the end, never called again after it) is kept in one place.
+// record's transfer buffer, or as a file already read whole lies in memory. Every format module
+// reads through this, so the callback contract (short reads allowed, 0 means the end, never
+// called again after it) is kept in one place.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -13,9 +16,19 @@
 
 namespace plat::imgdec {
 
+// A picture's whole stream, already in memory; it ends early once `cancel` is set.
+struct StreamInMemory {
+    std::span<const std::uint8_t> bytes;
+    const std::atomic<bool>* cancel = nullptr;
+};
+
 class ByteSource {
 public:
     explicit ByteSource(DecompressImageInfo& info) : info_(info) {}
+    // Reads `stream` where it lies, in pieces as the callback would give them; the record's
+    // callback and buffer are not used.
+    ByteSource(DecompressImageInfo& info, StreamInMemory stream)
+        : info_(info), in_memory_(stream) {}
     ByteSource(const ByteSource&) = delete;
     ByteSource& operator=(const ByteSource&) = delete;
 
@@ -40,6 +53,9 @@ public:
     // Everything that is left, up to the buffer's capacity; false when there is more than that
     // (or the callback misbehaved).
     bool gather_rest(StreamBuffer& into);
+    // Everything that is left where it lies, consumed, when the stream is in memory; else
+    // nothing is consumed.
+    std::optional<std::span<const std::uint8_t>> rest_in_place();
 
     // The callback returned more than it was asked for; the data counts as ended.
     bool bad_callback() const { return bad_callback_; }
@@ -47,9 +63,11 @@ public:
 
 private:
     bool pull();
+    bool pull_from_memory();
 
     DecompressImageInfo& info_;
-    std::vector<std::uint8_t> read_ahead_;  // bytes joined by peek across callback calls
+    std::optional<StreamInMemory> in_memory_;  // what is still to come, when in memory
+    std::vector<std::uint8_t> read_ahead_;     // bytes joined by peek across callback calls
     std::span<const std::uint8_t> pending_;
     std::uint64_t delivered_ = 0;
     bool ended_ = false;
