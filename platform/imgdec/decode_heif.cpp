@@ -72,11 +72,11 @@ struct OptionsDeleter {
     void operator()(heif_decoding_options* options) const { heif_decoding_options_free(options); }
 };
 
-void rgb_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_px, bool alpha,
-                 bool premultiplied, Backdrop back) {
-    const int step = alpha ? 4 : 3;
-    for (int x = 0; x < width_px; ++x, in += step, out += 4) {
-        const unsigned a = alpha ? in[3] : 255u;
+// R, G, B, A composed over the backdrop.
+void composed_to_bgrx(const std::uint8_t* in, std::uint8_t* out, int width_px, bool premultiplied,
+                      Backdrop back) {
+    for (int x = 0; x < width_px; ++x, in += 4, out += 4) {
+        const unsigned a = in[3];
         if (a == 255) {
             out[0] = in[2];
             out[1] = in[1];
@@ -192,11 +192,15 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     }
     const bool premultiplied = heif_image_is_premultiplied_alpha(image.get()) != 0;
     const Backdrop back = backdrop_of(info);
-    std::vector<std::uint8_t> bgrx(static_cast<std::size_t>(stored.width_px) * 4);
+    std::vector<std::uint8_t> bgrx(alpha ? static_cast<std::size_t>(stored.width_px) * 4 : 0);
     for (int y = 0; y < stored.height_px; ++y) {
-        rgb_to_bgrx(pixels + static_cast<std::ptrdiff_t>(stride) * y, bgrx.data(), stored.width_px,
-                    alpha, premultiplied, back);
-        writer.put_bgrx_row(bgrx.data());
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(stride) * y;
+        if (alpha) {
+            composed_to_bgrx(row, bgrx.data(), stored.width_px, premultiplied, back);
+            writer.put_bgrx_row(bgrx.data());
+        } else {
+            writer.put_rgb_row(row);
+        }
     }
     bitmap = writer.release();
     return bitmap != nullptr ? IMGDEC_S_OK : IMGDEC_E_CORRUPT;

@@ -335,50 +335,20 @@ bool is_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
            (strip_bytes <= kMaxBandBytes || reads_rows_of_strips(tiff, strip_bytes));
 }
 
-// Takes rows of R, G, B into the bitmap, converted where they land when the writer allows.
-class PlainRgbRows {
-public:
-    PlainRgbRows(std::uint32_t width, ImageWriter& writer)
-        : width_(static_cast<int>(width)),
-          writer_(writer),
-          straight_(writer.bits_per_pixel() == 32 && writer.takes_native_rows()) {
-        if (!straight_) {
-            bgrx_.resize(std::size_t{width} * 4);
-        }
-    }
-    void put(const std::uint8_t* rgb) {
-        if (straight_) {
-            rgb_to_bgrx(rgb, writer_.native_row(), width_);
-            writer_.commit_native_row();
-        } else {
-            rgb_to_bgrx(rgb, bgrx_.data(), width_);
-            writer_.put_bgrx_row(bgrx_.data());
-        }
-    }
-
-private:
-    int width_;
-    ImageWriter& writer_;
-    bool straight_;
-    std::vector<std::uint8_t> bgrx_;
-};
-
 HRESULT decode_plain_rgb_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height,
                               ImageWriter& writer) {
-    PlainRgbRows out(width, writer);
     std::vector<std::uint8_t> row(std::size_t{width} * 3);
     for (std::uint32_t y = 0; y < height && !writer.stopped(); ++y) {
         if (TIFFReadScanline(tiff, row.data(), y, 0) != 1) {
             return IMGDEC_E_CORRUPT;
         }
-        out.put(row.data());
+        writer.put_rgb_row(row.data());
     }
     return IMGDEC_S_OK;
 }
 
 HRESULT decode_plain_rgb_strips(TIFF* tiff, std::uint32_t width, std::uint32_t height,
                                 ImageWriter& writer) {
-    PlainRgbRows out(width, writer);
     const std::uint64_t row_bytes = std::uint64_t{width} * 3;
     const auto rows_per_strip =
         static_cast<std::uint32_t>(strip_bytes_of(tiff, width, height) / row_bytes);
@@ -391,7 +361,7 @@ HRESULT decode_plain_rgb_strips(TIFF* tiff, std::uint32_t width, std::uint32_t h
             return IMGDEC_E_CORRUPT;
         }
         for (std::uint32_t y = 0; y < rows; ++y) {
-            out.put(strip.data() + row_bytes * y);
+            writer.put_rgb_row(strip.data() + row_bytes * y);
         }
     }
     return IMGDEC_S_OK;

@@ -392,6 +392,20 @@ void ImageWriter::put_bgrx_row(const std::uint8_t* row) {
     count_stream_row();
 }
 
+void ImageWriter::put_rgb_row(const std::uint8_t* row) {
+    if (!accepting()) {
+        return;
+    }
+    if (bits_per_pixel() == 32 && takes_native_rows()) {
+        rgb_to_bgrx(row, native_row(), stream_.width_px);
+        commit_native_row();
+        return;
+    }
+    bgrx_scratch_.resize(static_cast<std::size_t>(stream_.width_px) * 4);
+    rgb_to_bgrx(row, bgrx_scratch_.data(), stream_.width_px);
+    put_bgrx_row(bgrx_scratch_.data());
+}
+
 void ImageWriter::put_black_row() {
     if (!accepting()) {
         return;

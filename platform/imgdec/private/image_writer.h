@@ -48,6 +48,9 @@ public:
 
     // One row of the stream, stream width pixels of bytes B, G, R, X (X is ignored).
     void put_bgrx_row(const std::uint8_t* row);
+    // One row of the stream, stream width pixels of bytes R, G, B: converted where it lands
+    // when the bitmap takes 32-bit rows as they are.
+    void put_rgb_row(const std::uint8_t* row);
     // One row of the stream, every pixel black: when the picture is shrunk it costs nothing
     // but the output rows it completes, so blank rows a file merely claims stay cheap.
     void put_black_row();
@@ -99,6 +102,7 @@ private:
     gdi::PixelView view_;
     std::unique_ptr<Reducer> reducer_;
     std::vector<std::uint8_t> native_scratch_;  // a row in bitmap format awaiting placement
+    std::vector<std::uint8_t> bgrx_scratch_;    // an R, G, B row converted, awaiting the rest
     std::vector<std::uint8_t> black_row_;       // a stream row of zeros, made when first needed
     int stream_rows_ = 0;
     int placed_rows_ = 0;
