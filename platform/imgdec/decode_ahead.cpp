@@ -45,6 +45,9 @@ constexpr std::uint64_t kPiecesBetweenPolls = 16;
 // The worker keeps the memory of the files it reads, up to this much, so that the next one is
 // read onto pages already there instead of fresh ones faulted in at every change.
 constexpr std::size_t kKeptFileBytes = std::size_t{64} << 20;
+// The longest file read whole to be decoded ahead, as long as the codecs that need the whole
+// file at once take.
+constexpr std::uint64_t kMaxAheadFileBytes = static_cast<std::uint64_t>(kMaxGatheredBytes);
 // The worker reads its file in slices of this size, looking for a cancel between them.
 constexpr std::size_t kFileSliceBytes = std::size_t{8} << 20;
 // How often the program's thread polls while it waits for a picture still being decoded.
@@ -85,7 +88,7 @@ struct Finished {
 // The memory of the last file read waits for the next one.
 class FileRoom {
 public:
-    // Room for a file of up to kMaxInputBytes, which goes back here when its last holder lets
+    // Room for a file of up to kMaxAheadFileBytes, which goes back here when its last holder lets
     // go of it; empty when no address space could be had.
     std::shared_ptr<StreamBuffer> take();
     void release();  // frees the memory waiting
@@ -104,7 +107,8 @@ std::shared_ptr<StreamBuffer> FileRoom::take() {
         room = std::move(waiting_);
     }
     if (room == nullptr) {
-        room = std::make_unique<StreamBuffer>(static_cast<std::size_t>(kMaxInputBytes));
+        // A byte more, so that a file of the longest length is seen to end.
+        room = std::make_unique<StreamBuffer>(static_cast<std::size_t>(kMaxAheadFileBytes) + 1);
     }
     if (room->capacity() == 0) {
         return nullptr;
@@ -271,22 +275,34 @@ bool read_whole_file(int descriptor, StreamBuffer& into, const std::atomic<bool>
     }
 }
 
-// Pictures stored as plain pixels (BMP, uncompressed TIFF) are not decoded ahead: converting
-// them costs less than reading them twice and checking that the program's stream holds the
-// bytes the worker read.
-bool stored_as_plain_pixels(int descriptor, std::uint64_t length) {
+// What the worker does with a named file, by its first bytes and its length.
+enum class AheadPlan {
+    decode,
+    // Pictures stored as plain pixels (BMP, uncompressed TIFF): converting them costs less than
+    // reading them twice and comparing the program's stream with the worker's file. The
+    // program's thread decodes them; meanwhile the system can bring in the file.
+    leave_to_program,
+    // A file in no known format, or too long to be read whole ahead of need: the program's
+    // thread meets it as it streams it, and nothing is read for it here.
+    skip,
+};
+
+AheadPlan plan_for(int descriptor, std::uint64_t length) {
     std::array<std::uint8_t, kFormatDetectBytes> head{};
     const ssize_t count = ::pread(descriptor, head.data(), head.size(), 0);
-    if (count <= 0) {
-        return false;
+    if (count <= 0 || length > kMaxAheadFileBytes) {
+        return AheadPlan::skip;
     }
     switch (detect_format(std::span(head).first(static_cast<std::size_t>(count)))) {
+        case ImageFormat::unknown:
+            return AheadPlan::skip;
         case ImageFormat::bmp:
-            return true;
+            return AheadPlan::leave_to_program;
         case ImageFormat::tiff:
-            return tiff_stores_plain_samples(descriptor, length);
+            return tiff_stores_plain_samples(descriptor, length) ? AheadPlan::leave_to_program
+                                                                 : AheadPlan::decode;
         default:
-            return false;
+            return AheadPlan::decode;
     }
 }
 
@@ -407,11 +423,14 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
         return std::nullopt;
     }
     const int descriptor = ::fileno(file.get());
-    if (stored_as_plain_pixels(descriptor, length)) {
-        // The program's thread decodes it from its own stream; meanwhile the system can bring in
-        // the file from a slow disk.
-        prefetch_unless_cached(descriptor, length);
-        return std::nullopt;
+    switch (plan_for(descriptor, length)) {
+        case AheadPlan::decode:
+            break;
+        case AheadPlan::leave_to_program:
+            prefetch_unless_cached(descriptor, length);
+            return std::nullopt;
+        case AheadPlan::skip:
+            return std::nullopt;
     }
     std::shared_ptr<StreamBuffer> bytes = file_room_.take();
     if (bytes == nullptr || !read_whole_file(descriptor, *bytes, cancel_)) {
