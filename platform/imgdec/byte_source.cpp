@@ -10,7 +10,8 @@ namespace plat::imgdec {
 
 namespace {
 
-// The pieces of a stream in memory: as large as the worker's transfer buffer was.
+// The pieces a stream in memory is handed out in: the codecs seldom come back for more, and a
+// cancel is seen soon.
 constexpr std::size_t kMemoryPieceBytes = std::size_t{64} << 10;
 
 }  // namespace

@@ -213,18 +213,16 @@ struct Comparison {
     }
 };
 
-// How many leading bytes of `piece` the file holds from `file`'s start on.
+// How many of `piece`'s first bytes are `file`'s first bytes.
 std::size_t bytes_in_common(std::span<const std::uint8_t> piece,
                             std::span<const std::uint8_t> file) {
     if (piece.size() <= file.size() && std::memcmp(piece.data(), file.data(), piece.size()) == 0) {
         return piece.size();
     }
-    const std::size_t both = std::min(piece.size(), file.size());
-    return static_cast<std::size_t>(std::mismatch(piece.begin(),
-                                                  piece.begin() + static_cast<std::ptrdiff_t>(both),
-                                                  file.begin())
-                                        .first -
-                                    piece.begin());
+    const auto both = static_cast<std::ptrdiff_t>(std::min(piece.size(), file.size()));
+    const auto first_difference =
+        std::mismatch(piece.begin(), piece.begin() + both, file.begin()).first;
+    return static_cast<std::size_t>(first_difference - piece.begin());
 }
 
 Comparison compare_stream(DecompressImageInfo& info, const StreamBuffer& file) {
