@@ -1,7 +1,8 @@
 // The body shared by the image decoder's fuzz targets: the first byte picks the output depth,
-// the callback's piece size and a size cap; the rest is the file, fed through the data
-// callback exactly as a caller would. Inputs that are not of the target's format are skipped,
-// so each target's corpus stays on its format.
+// the callback's piece size, a size cap, and whether the file is read where it lies, as a
+// picture decoded ahead is; the rest is the file, fed through the data callback exactly as a
+// caller would. Inputs that are not of the target's format are skipped, so each target's
+// corpus stays on its format.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/imgdec/image_decompress.h"
 #include "platform/imgdec/image_format.h"
+#include "platform/imgdec/private/decode_entry.h"
 
 namespace imgdec_fuzz {
 
@@ -70,7 +72,9 @@ inline int decode(const std::uint8_t* data, std::size_t size,
     info.pfnGetData = get_data;
     info.pfnImageProgress = ignore_progress;
     info.crTransparentOverride = (control & 0x20) != 0 ? 0x00123456 : 0xFFFFFFFF;
-    const HRESULT result = DecompressImageIndirect(&info);
+    const bool in_memory = (control & 0x40) != 0;
+    const HRESULT result = in_memory ? plat::imgdec::decode_in_memory(&info, {file, nullptr})
+                                     : DecompressImageIndirect(&info);
     if (result >= 0) {
         if (bitmap == nullptr) {
             __builtin_trap();  // success without a bitmap
