@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/imgdec/decode_ahead.h"
 #include "platform/imgdec/image_limits.h"
@@ -53,8 +55,6 @@ struct LowerSession : JpegFailure {
     std::size_t seen = 0;  // bytes of the file handed to the codec so far
     // Reading through without the codec, and the streams that begin at a row (see
     // jpeg_row_splice.h); held here, outside the frames the codec may jump out of.
-    std::unique_ptr<JpegEntropyWalk> walk;
-    std::unique_ptr<JpegRestartIndex> restarts;
     std::unique_ptr<RowEntries> entries;
     MoreBytes more;
     int file_colour_space = 0;  // as the codec took it from the file's own header
@@ -128,52 +128,53 @@ std::size_t bytes_passed(const LowerSession& s) {
 // with a flat row above that.
 class WalkedRows final : public RowEntries {
 public:
-    explicit WalkedRows(JpegEntropyWalk& walk) : walk_(walk) {}
+    explicit WalkedRows(std::unique_ptr<JpegEntropyWalk> walk) : walk_(std::move(walk)) {}
 
     bool read_on(int rows, const std::uint8_t* file, std::size_t available,
                  const MoreBytes& more) override {
-        return walk_.walk(rows, file, available, more);
+        return walk_->walk(rows, file, available, more);
     }
-    int split_row() const override { return walk_.rows_walked(); }
+    int split_row() const override { return walk_->rows_walked(); }
     // Up to 8 bytes (each perhaps followed by a stuffed zero) before where the row above the
     // split was loaded.
     std::size_t first_byte_read() const override {
-        const std::size_t loaded = walk_.row_start(std::max(walk_.rows_walked() - 1, 0)).next_byte;
+        const std::size_t loaded =
+            walk_->row_start(std::max(walk_->rows_walked() - 1, 0)).next_byte;
         return loaded - std::min<std::size_t>(loaded, 16);
     }
     int own_rows_from(int mcu_row) const override { return std::max(mcu_row, 2); }
     std::optional<JpegSplice> splice(int mcu_row, const std::uint8_t* file) const override {
-        return splice_at_row(walk_.layout(), walk_.row_start(mcu_row - 1), mcu_row - 1, file);
+        return splice_at_row(walk_->layout(), walk_->row_start(mcu_row - 1), mcu_row - 1, file);
     }
-    const JpegScanLayout& layout() const override { return walk_.layout(); }
+    const JpegScanLayout& layout() const override { return walk_->layout(); }
 
 private:
-    JpegEntropyWalk& walk_;
+    std::unique_ptr<JpegEntropyWalk> walk_;
 };
 
 // Own rows begin a row below a restart interval that a stream can begin at.
 class RestartRows final : public RowEntries {
 public:
-    explicit RestartRows(JpegRestartIndex& index) : index_(index) {}
+    explicit RestartRows(std::unique_ptr<JpegRestartIndex> index) : index_(std::move(index)) {}
 
     bool read_on(int rows, const std::uint8_t* file, std::size_t available,
                  const MoreBytes& more) override {
-        return index_.find(rows, file, available, more);
+        return index_->find(rows, file, available, more);
     }
-    int split_row() const override { return index_.rows_found(); }
+    int split_row() const override { return index_->rows_found(); }
     std::size_t first_byte_read() const override {
-        return index_.rows_found() > 0 ? index_.start_of(index_.rows_found() - 1) : 0;
+        return index_->rows_found() > 0 ? index_->start_of(index_->rows_found() - 1) : 0;
     }
     int own_rows_from(int mcu_row) const override {
-        return index_.first_beginning_from(mcu_row - 1) + 1;
+        return index_->first_beginning_from(mcu_row - 1) + 1;
     }
     std::optional<JpegSplice> splice(int mcu_row, const std::uint8_t*) const override {
-        return splice_at_interval(index_.layout(), mcu_row - 1, index_.start_of(mcu_row - 1));
+        return splice_at_interval(index_->layout(), mcu_row - 1, index_->start_of(mcu_row - 1));
     }
-    const JpegScanLayout& layout() const override { return index_.layout(); }
+    const JpegScanLayout& layout() const override { return index_->layout(); }
 
 private:
-    JpegRestartIndex& index_;
+    std::unique_ptr<JpegRestartIndex> index_;
 };
 
 }  // namespace
@@ -404,12 +405,10 @@ bool JpegLowerRows::decode(LowerSession& s) {
         return false;
     }
     const std::size_t data_start = bytes_passed(s);
-    s.walk = JpegEntropyWalk::for_scan(cinfo, data_start);
-    s.restarts = s.walk ? nullptr : JpegRestartIndex::for_scan(cinfo, data_start);
-    if (s.walk) {
-        s.entries = std::make_unique<WalkedRows>(*s.walk);
-    } else if (s.restarts) {
-        s.entries = std::make_unique<RestartRows>(*s.restarts);
+    if (auto walk = JpegEntropyWalk::for_scan(cinfo, data_start)) {
+        s.entries = std::make_unique<WalkedRows>(std::move(walk));
+    } else if (auto index = JpegRestartIndex::for_scan(cinfo, data_start)) {
+        s.entries = std::make_unique<RestartRows>(std::move(index));
     }
     return s.entries ? decode_at_entries(s) : decode_after_skipping(s);
 }
