@@ -20,7 +20,10 @@ using namespace imgdec_fixtures;
 // Over the size from which the decode takes a second thread.
 constexpr int kWidth = 1100;
 constexpr int kHeight = 1000;
-constexpr int kAttempts = 5;
+// The second thread takes rows only when it gets ahead of the program's thread: on a crowded
+// machine (the sanitizer builds, tests run side by side) it may start too late several times
+// in a row. A decode that stays on one thread is still checked for its pixels.
+constexpr int kAttempts = 20;
 
 // What the codec alone makes of the file, top row first.
 std::vector<Rgba> codec_pixels(const Bytes& file) {
