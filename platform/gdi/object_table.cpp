@@ -119,7 +119,7 @@ Bitmap& screen_bitmap() {
         b.bits_per_pixel = kScreenBitsPerPixel;
         b.stride_bytes = std::ptrdiff_t{kScreenWidthPx} * 4;
         b.pixels.assign(static_cast<std::size_t>(b.stride_bytes) * kScreenHeightPx, 0xFF);
-        // The unused fourth byte of each pixel stays zero, as in every 32-bit bitmap.
+        // The unused fourth byte of each pixel starts at zero; drawing never reads it.
         for (std::size_t i = 3; i < b.pixels.size(); i += 4) {
             b.pixels[i] = 0;
         }

@@ -270,10 +270,9 @@ void release_read_bytes(JpegSession& s, const JpegLowerRows& lower) {
 // Decodes rows straight into the bitmap, as many as the codec gives per call, up to (not
 // including) `end_row`. With a second thread reading the same file, what both have read is
 // given back as the rows go.
-void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENSION end_row,
+void read_native_rows(JpegSession& s, ImageWriter& writer, JDIMENSION end_row,
                       const JpegLowerRows* lower = nullptr) {
     jpeg_decompress_struct& cinfo = s.cinfo;
-    const bool clear = writer.bits_per_pixel() == 32;
     while (cinfo.output_scanline < end_row) {
         JSAMPROW rows[kRowsPerCall];
         const int most =
@@ -291,9 +290,6 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, int width_px, JDIMENS
             jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
         }
         for (JDIMENSION i = 0; i < got; ++i) {
-            if (clear) {
-                clear_fourth_bytes(rows[i], width_px);
-            }
             writer.commit_native_row();
         }
         if (lower != nullptr && cinfo.output_scanline % kReleaseEveryRows < got) {
@@ -326,8 +322,7 @@ std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWrite
                                                 bool fresh) {
     const jpeg_decompress_struct& cinfo = s.cinfo;
     const ImageWriter::RowsInPlace rows = *writer.rows_in_place();
-    const JpegRowFormat format{cinfo.scale_num, static_cast<int>(cinfo.out_color_space),
-                               writer.bits_per_pixel() == 32};
+    const JpegRowFormat format{cinfo.scale_num, static_cast<int>(cinfo.out_color_space)};
     s.shared = std::make_unique<GrowingFile>(s.held.data());
     s.shared->publish(s.held.size());
     std::unique_ptr<JpegLowerRows> lower;
@@ -348,8 +343,8 @@ std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWrite
 
 // The upper rows here, the lower ones on the second thread, split where it chose; the rest
 // here too when it made none. Returns false when the rows fail.
-bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
-                              JpegLowerRows& lower, FreshRows& fresh) {
+bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, JpegLowerRows& lower,
+                              FreshRows& fresh) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     const JDIMENSION height = cinfo.output_height;
     for (;;) {
@@ -361,7 +356,7 @@ bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
         }
         fresh.before_rows(static_cast<int>(from), static_cast<int>(end - from),
                           static_cast<int>(height));
-        read_native_rows(s, writer, width_px, end, &lower);
+        read_native_rows(s, writer, end, &lower);
     }
     if (cinfo.output_scanline < height && lower.finish()) {
         // The codec's own end-of-picture checks ran on the second thread.
@@ -371,7 +366,7 @@ bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, int width_px,
         return writer.complete();
     }
     lower.finish();
-    read_native_rows(s, writer, width_px, height, &lower);
+    read_native_rows(s, writer, height, &lower);
     jpeg_finish_decompress(&cinfo);
     return writer.complete();
 }
@@ -457,15 +452,14 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
                         fresh_memory);
         lower = start_lower_rows(s, *writer, fresh_memory);
         if (lower) {
-            return read_rows_on_two_threads(s, *writer, stream.width_px, *lower, fresh)
-                       ? IMGDEC_S_OK
-                       : IMGDEC_E_CORRUPT;
+            return read_rows_on_two_threads(s, *writer, *lower, fresh) ? IMGDEC_S_OK
+                                                                       : IMGDEC_E_CORRUPT;
         }
     }
     // One thread: the pieces need not stay.
     s.growing = false;
     if (native) {
-        read_native_rows(s, *writer, stream.width_px, cinfo.output_height);
+        read_native_rows(s, *writer, cinfo.output_height);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW target_row = row.data();

@@ -75,11 +75,9 @@ HRESULT decode_into_bitmap(std::span<const std::uint8_t> file, WebPDecoderConfig
         return IMGDEC_E_CORRUPT;
     }
     for (int y = 0; y < target.height_px && !writer.stopped(); ++y) {
-        std::uint8_t* row = top + stride * y;
         if (alpha) {
+            std::uint8_t* row = top + stride * y;
             premultiplied_to_bgrx(row, row, target.width_px, back);
-        } else {
-            clear_fourth_bytes(row, target.width_px);
         }
         writer.commit_native_row();
     }

@@ -51,28 +51,6 @@ void bgrx_to_native(const std::uint8_t* bgrx, std::uint8_t* out, int width_px, i
     }
 }
 
-}  // namespace
-
-// Eight pixels at a time in a vector the compiler maps onto the machine's own (two SSE2
-// registers on any x86-64); the build's optimisation level alone would leave a byte loop.
-void clear_fourth_bytes(std::uint8_t* row, int width_px) {
-    using Pixels = std::uint32_t __attribute__((vector_size(32)));
-    constexpr std::uint32_t kColour = 0x00FFFFFFu;  // little-endian: the fourth byte is the top
-    const Pixels mask = {kColour, kColour, kColour, kColour, kColour, kColour, kColour, kColour};
-    int x = 0;
-    for (; x + 8 <= width_px; x += 8, row += sizeof(Pixels)) {
-        Pixels pixels;
-        std::memcpy(&pixels, row, sizeof pixels);
-        pixels &= mask;
-        std::memcpy(row, &pixels, sizeof pixels);
-    }
-    for (; x < width_px; ++x, row += 4) {
-        row[3] = 0;
-    }
-}
-
-namespace {
-
 // Four bytes from the pixel's first, R G B and the next pixel's R as a little-endian word:
 // byte-swapped and shifted they are B G R 0. The row's last pixel is read byte by byte, since
 // nothing may follow it.

@@ -314,7 +314,6 @@ void JpegLowerRows::start_stream(LowerSession& s, bool spliced) const {
 // picture's row `offset` further down.
 bool JpegLowerRows::make_rows(LowerSession& s, int offset, int end) {
     jpeg_decompress_struct& cinfo = s.cinfo;
-    const int width = static_cast<int>(cinfo.output_width);
     while (static_cast<int>(cinfo.output_scanline) + offset < end) {
         const int y = static_cast<int>(cinfo.output_scanline) + offset;
         JSAMPROW rows[kRowsPerCall];
@@ -326,11 +325,6 @@ bool JpegLowerRows::make_rows(LowerSession& s, int offset, int end) {
         const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(count));
         if (got == 0 || stopping(s)) {
             return false;
-        }
-        if (format_.clear_fourth_bytes) {
-            for (JDIMENSION i = 0; i < got; ++i) {
-                clear_fourth_bytes(rows[i], width);
-            }
         }
     }
     return true;

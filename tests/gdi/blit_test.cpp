@@ -245,7 +245,18 @@ void PrintTo(const DepthCase& c, std::ostream* os) {
 
 class DepthCases : public ::testing::TestWithParam<DepthCase> {};
 
-// Odd widths make rows of 16 and 24 bits end in padding, which a wrong stride would show.
+// Sets the unused fourth byte of every pixel of a 32-bit bitmap, as the codecs that write
+// 32-bit rows themselves leave it.
+void set_fourth_bytes(const plat::gdi::PixelView& view) {
+    for (int y = 0; y < view.height_px; ++y) {
+        for (int x = 0; x < view.width_px; ++x) {
+            view.data[y * view.stride_bytes + x * 4 + 3] = 0xFF;
+        }
+    }
+}
+
+// Odd widths make rows of 16 and 24 bits end in padding, which a wrong stride would show. A
+// 32-bit source's fourth bytes are set: they are no part of the colours.
 TEST_P(DepthCases, ColoursSurviveTheConversion) {
     const DepthCase& c = GetParam();
     const COLORREF colours[] = {RGB(0, 0, 0),   RGB(255, 255, 255), RGB(255, 0, 0),
@@ -253,6 +264,10 @@ TEST_P(DepthCases, ColoursSurviveTheConversion) {
     MemoryCanvas source(3, 2, c.source_bits);
     for (int i = 0; i < 6; ++i) {
         gdi_test::write_colour(source.pixels(), i % 3, i / 3, colours[i]);
+    }
+    if (c.source_bits == 32) {
+        set_fourth_bytes(source.pixels());
+        EXPECT_EQ(GetPixel(source.dc(), 2, 1), colours[5]);
     }
     MemoryCanvas dest(5, 3, c.dest_bits);
     const COLORREF untouched = dest.at(0, 0);  // the sentinel as this depth stores it

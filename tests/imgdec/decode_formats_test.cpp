@@ -114,11 +114,6 @@ TEST(DecodeFormats, EveryFormatAtEveryDepthGivesTheKnownPixels) {
             EXPECT_TRUE(blocks_match(outcome, picture, format.tolerance, format.edge_margin))
                 << format.name << " at " << depth << " bpp";
         }
-        // The fourth byte of every 32-bit pixel stays 0, whatever the codec writes there, an
-        // odd row's last pixel included.
-        const Outcome odd = decode(format.encode(block_picture(5, 3, 7)));
-        ASSERT_EQ(odd.result, IMGDEC_S_OK) << format.name;
-        EXPECT_EQ(odd.nonzero_fourth_bytes, 0) << format.name;
     }
 }
 
@@ -221,7 +216,6 @@ TEST(DecodePng, OpaqueRunsAndTranslucentPixelsInOneRow) {
                 EXPECT_TRUE(colour_near(outcome.at(x, 0), expected, 0))
                     << "pixel " << x << " at " << depth << " bits";
             }
-            EXPECT_EQ(outcome.nonzero_fourth_bytes, 0);
         }
     }
 }
@@ -617,7 +611,6 @@ TEST(DecodeTiff, UncompressedStripsGiveWhatTheCodecReads) {
         EXPECT_EQ(raw.width, codec.width) << c.name;
         EXPECT_EQ(raw.height, codec.height) << c.name;
         EXPECT_TRUE(raw.pixels == codec.pixels) << c.name;
-        EXPECT_EQ(raw.nonzero_fourth_bytes, 0) << c.name;
     }
     // And both are the picture itself, not equally wrong.
     Picture opaque = picture;

@@ -85,10 +85,6 @@ Outcome decode(std::span<const std::uint8_t> file, const Request& request) {
         for (int y = 0; y < view.height_px; ++y) {
             for (int x = 0; x < view.width_px; ++x) {
                 outcome.pixels.push_back(read_pixel(view, x, y));
-                if (view.bits_per_pixel == 32 &&
-                    view.data[view.stride_bytes * y + x * 4 + 3] != 0) {
-                    ++outcome.nonzero_fourth_bytes;
-                }
             }
         }
         DeleteObject(bitmap);

@@ -33,8 +33,7 @@ struct Outcome {
     int width = 0;
     int height = 0;
     int bits_per_pixel = 0;
-    std::vector<Rgba> pixels;      // read back, alpha 255
-    int nonzero_fourth_bytes = 0;  // 32-bit pixels whose unused byte is not 0
+    std::vector<Rgba> pixels;  // read back, alpha 255
     // Callback bookkeeping.
     int data_calls = 0;
     int calls_after_end = 0;

@@ -28,8 +28,9 @@ bool orientation_swaps_sides(int orientation);
 // the record's scale and cap (which apply to the shown, turned picture).
 SizePx plan_stored_output(SizePx stored, int orientation, const DecompressImageInfo& info);
 
-// The bitmap's 32-bit pixels keep their fourth byte 0; codecs that fill it with 255 clear it.
-void clear_fourth_bytes(std::uint8_t* row, int width_px);
+// The fourth byte of a 32-bit pixel is not part of its colour: drawing never reads it. The
+// conversions here write 0 there; codecs that write 32-bit rows into the bitmap themselves
+// leave the 255 they put there, which saves a pass over every pixel.
 
 // Pixels of bytes R, G, B to the bitmap's B, G, R, 0.
 void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* bgrx, int width_px);

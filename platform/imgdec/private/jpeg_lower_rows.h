@@ -56,7 +56,6 @@ private:
 struct JpegRowFormat {
     unsigned scale_num = 8;  // of 8
     int color_space = 0;     // the codec's output colour space
-    bool clear_fourth_bytes = false;
 };
 
 // Where the picture's rows go: row y at first_row_address + y * step_bytes.
