@@ -90,9 +90,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "window_start_probe: the X server has no DAMAGE extension\n");
         return 2;
     }
-    const Damage damage =
-        XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+    const Damage damage = XDamageCreate(display, DefaultRootWindow(display), XDamageReportNonEmpty);
+    // The server reports the new damage object's first region at once. Taken as a change, it
+    // had the probe read the screen back while the program started, costing the program a
+    // processor for several milliseconds; it is cleared and its report dropped here.
     XSync(display, False);
+    XDamageSubtract(display, damage, None, None);
+    XSync(display, True);
     const std::uint64_t blank = screen_hash(display);
 
     const Clock::time_point start = Clock::now();
