@@ -5,6 +5,7 @@
 #include "platform/framework/wait_indicator.h"
 #include "platform/framework/winapp.h"
 #include "platform/imgdec/decode_ahead.h"
+#include "platform/window/system.h"
 
 int AfxWinMain() {
     CWinApp* app = AfxGetApp();
@@ -25,6 +26,9 @@ int AfxWinMain() {
         exit_code = app->ExitInstance();
     } else {
         exit_code = app->Run();
+    }
+    if (plat::window::Host* host = plat::window::installed_host()) {
+        host->program_ended();
     }
     // No picture is decoded ahead for a program that has ended.
     plat::imgdec::stop_decoding_ahead();

@@ -104,6 +104,9 @@ public:
     }
 
     void wait(std::optional<std::uint64_t> deadline_ms) override {
+        if (ended_) {
+            return;  // no input is taken once the program has ended
+        }
         // The program has nothing to do: the window is worth waiting for now.
         take_over_window(true);
         if (!deadline_ms) {
@@ -131,8 +134,17 @@ public:
         }
     }
 
+    // Closes the window (a window still opening was never shown and closes with the host).
+    void program_ended() override {
+        ended_ = true;
+        window_.reset();
+    }
+
 private:
     bool window_open() {
+        if (ended_) {
+            return false;
+        }
         take_over_window(false);
         return window_ != nullptr;
     }
@@ -172,6 +184,7 @@ private:
     std::unique_ptr<DesktopWindow> window_;
     std::string title_;
     bool present_pending_ = false;
+    bool ended_ = false;
 };
 
 // The desktop's local time of day, for the task bar's clock.

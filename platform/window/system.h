@@ -80,6 +80,11 @@ public:
     virtual void present() = 0;
     // The main window's text changed (hosts with a title bar show it).
     virtual void main_window_text_changed(std::u16string_view /*text*/) {}
+    // The program's loop has ended and the program has taken its leave: nothing more is shown.
+    // A host with a window on a desktop closes it now rather than when the process ends, since
+    // what the process still does (stopping a picture decoded in the background, which can take
+    // a second) is no longer the person's to wait for.
+    virtual void program_ended() {}
 };
 
 // Installs the host (null: none). Without a host the clock stands at 0 and waiting fails with

@@ -26,7 +26,18 @@ TEST_F(FrameworkTest, ExitEndsTheLoopAndTheFrameDeletesItself) {
         EXPECT_TRUE(app.m_pMainWnd->IsWindowVisible());
         app.m_pMainWnd->PostMessage(WM_COMMAND, MAKEWPARAM(ID_APP_EXIT, 0), 0);
     });
+    // The host hears of the end once the program has taken its leave, so that a desktop
+    // window closes then, before the process's own last work.
+    int exits_at_end = -1;
+    bool frame_deleted_at_end = false;
+    host.on_program_ended = [&] {
+        exits_at_end = app.exit_calls;
+        frame_deleted_at_end = frame_deleted;
+    };
     EXPECT_EQ(AfxWinMain(), 0);
+    EXPECT_EQ(host.programs_ended, 1);
+    EXPECT_EQ(exits_at_end, 1);
+    EXPECT_TRUE(frame_deleted_at_end);
     EXPECT_EQ(initial_updates, 1);
     EXPECT_TRUE(frame_deleted);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
@@ -56,6 +67,7 @@ TEST_F(FrameworkTest, AFailedInitInstanceRunsNoLoop) {
     app.init = [](TestApp&) { return FALSE; };
     EXPECT_EQ(AfxWinMain(), 0);
     EXPECT_EQ(app.exit_calls, 1);
+    EXPECT_EQ(host.programs_ended, 1);
 }
 
 }  // namespace

@@ -41,9 +41,17 @@ public:
         throw std::logic_error("the program waits for input that no step gives");
     }
     void present() override { ++presents; }
+    void program_ended() override {
+        ++programs_ended;
+        if (on_program_ended) {
+            on_program_ended();
+        }
+    }
 
     std::uint64_t now = 0;
     int presents = 0;
+    int programs_ended = 0;
+    std::function<void()> on_program_ended;
     std::deque<std::function<void()>> steps;
 };
 
