@@ -3,10 +3,23 @@
 #include <algorithm>
 
 namespace plat::imgdec {
+namespace {
+
+thread_local std::int64_t t_pixel_cap = kMaxPixels;
+
+}  // namespace
 
 bool size_is_acceptable(std::int64_t width_px, std::int64_t height_px) {
     return width_px > 0 && height_px > 0 && width_px <= kMaxSidePx && height_px <= kMaxSidePx &&
-           width_px * height_px <= kMaxPixels;
+           width_px * height_px <= t_pixel_cap;
+}
+
+SourcePixelCap::SourcePixelCap(std::int64_t max_pixels) : previous_(t_pixel_cap) {
+    t_pixel_cap = std::min(previous_, max_pixels);
+}
+
+SourcePixelCap::~SourcePixelCap() {
+    t_pixel_cap = previous_;
 }
 
 SizePx fit_output_size(SizePx natural, int scale_percent, int max_width_px, int max_height_px) {

@@ -26,8 +26,25 @@ struct SizePx {
     friend bool operator==(SizePx, SizePx) = default;
 };
 
-// True when a declared size is positive and within kMaxSidePx and kMaxPixels.
+// True when a declared size is positive and within kMaxSidePx, kMaxPixels and the calling
+// thread's SourcePixelCap, if one is in force.
 bool size_is_acceptable(std::int64_t width_px, std::int64_t height_px);
+
+// Lowers the most pixels a picture's header may declare, on the calling thread and while it
+// lives: a larger picture is refused from its header (IMGDEC_E_TOO_LARGE) by the decoder's own
+// header reading, before the codec takes any memory for it. Decoding ahead uses it to leave
+// pictures too large to keep waiting to the program's thread; the fuzz targets, to spend their
+// runs on exploring rather than on filling pixels. Caps nest; the lowest holds.
+class SourcePixelCap {
+public:
+    explicit SourcePixelCap(std::int64_t max_pixels);
+    ~SourcePixelCap();
+    SourcePixelCap(const SourcePixelCap&) = delete;
+    SourcePixelCap& operator=(const SourcePixelCap&) = delete;
+
+private:
+    std::int64_t previous_;
+};
 
 // The size a picture of `natural` size is shown at: shrunk by `scale_percent` (1 to 99; any
 // other value keeps the natural size), then shrunk further, keeping its proportions, until it

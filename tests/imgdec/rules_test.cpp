@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/imgdec/image_format.h"
@@ -151,6 +152,23 @@ TEST(OutputSize, SaneBoundOnDeclaredSizes) {
     EXPECT_FALSE(plat::imgdec::size_is_acceptable(0, 10));
     EXPECT_FALSE(plat::imgdec::size_is_acceptable(10, -1));
     EXPECT_FALSE(plat::imgdec::size_is_acceptable(std::int64_t{1} << 40, std::int64_t{1} << 40));
+}
+
+TEST(OutputSize, PixelCapHoldsOnItsThreadWhileItLives) {
+    using plat::imgdec::size_is_acceptable;
+    {
+        const plat::imgdec::SourcePixelCap cap(1000 * 1000);
+        EXPECT_TRUE(size_is_acceptable(1000, 1000));
+        EXPECT_FALSE(size_is_acceptable(1001, 1000));
+        {
+            const plat::imgdec::SourcePixelCap looser(4000 * 3000);  // the lower cap holds
+            EXPECT_FALSE(size_is_acceptable(1001, 1000));
+        }
+        bool other_thread = false;
+        std::thread([&] { other_thread = size_is_acceptable(4000, 3000); }).join();
+        EXPECT_TRUE(other_thread);
+    }
+    EXPECT_TRUE(size_is_acceptable(4000, 3000));
 }
 
 }  // namespace
