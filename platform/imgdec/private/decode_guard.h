@@ -34,25 +34,12 @@ public:
 // the module stops as it does at damaged data.
 bool decode_must_stop();
 
-// True while a decode runs on this thread (the codecs' own diagnostics are dropped then).
-bool decode_in_progress();
-
 void keep_caller_exception(std::exception_ptr exception) noexcept;
-
-// Marks the time spent in the caller's own code, whose output is the caller's business.
-class InCaller {
-public:
-    InCaller() noexcept;
-    ~InCaller();
-    InCaller(const InCaller&) = delete;
-    InCaller& operator=(const InCaller&) = delete;
-};
 
 // Runs `call` (a call into the caller); false when it threw, the exception kept.
 template <class Call>
 bool call_caller(Call&& call) noexcept {
     try {
-        const InCaller in_caller;
         std::forward<Call>(call)();
         return true;
     } catch (...) {
