@@ -268,17 +268,9 @@ std::optional<ImageWriter::RowsInPlace> whole_picture_in_place(const ImageWriter
     return rows;
 }
 
-// R, G, B, 255 to B, G, R, 0, eight pixels at a time.
+// R, G, B, 255 to B, G, R, 0.
 void opaque_rgba_to_bgrx(std::uint8_t* pixels, std::size_t count) {
-    using Pixels = std::uint32_t __attribute__((vector_size(32)));
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8, pixels += sizeof(Pixels)) {
-        Pixels p;
-        std::memcpy(&p, pixels, sizeof p);
-        p = ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-        std::memcpy(pixels, &p, sizeof p);
-    }
-    for (; i < count; ++i, pixels += 4) {
+    for (std::size_t i = 0; i < count; ++i, pixels += 4) {
         std::swap(pixels[0], pixels[2]);
         pixels[3] = 0;
     }

@@ -39,8 +39,7 @@ int read_stream(spng_ctx*, void* user, void* destination, std::size_t length) {
 }
 
 // Pixel by pixel: opaque ones swapped, the others composed over the backdrop.
-void rgba8_pixels_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px,
-                          Backdrop back) {
+void rgba8_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px, Backdrop back) {
     for (int x = 0; x < width_px; ++x, rgba += 4, bgrx += 4) {
         const unsigned alpha = rgba[3];
         if (alpha == 255) {
@@ -53,45 +52,6 @@ void rgba8_pixels_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int widt
             bgrx[2] = compose(rgba[0], alpha, back.red);
         }
         bgrx[3] = 0;
-    }
-}
-
-// The pixels from the first up to the first group of eight with one not opaque, swapped eight
-// at a time in a vector the compiler maps onto the machine's own; returns how many.
-int opaque_rgba8_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px) {
-    if constexpr (std::endian::native != std::endian::little) {
-        return 0;
-    } else {
-        using Pixels = std::uint32_t __attribute__((vector_size(32)));
-        const Pixels low_byte = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-        const Pixels second_byte = low_byte << 8;
-        int x = 0;
-        for (; x + 8 <= width_px; x += 8) {
-            Pixels pixels;
-            std::memcpy(&pixels, rgba + 4 * x, sizeof pixels);  // R, G, B, A from the low byte
-            // All eight alphas are 255 when they are in the bytes all eight have in common.
-            std::uint64_t pairs[4];
-            std::memcpy(pairs, &pixels, sizeof pairs);
-            const std::uint64_t common = pairs[0] & pairs[1] & pairs[2] & pairs[3];
-            if (((common & (common >> 32)) >> 24 & 0xFF) != 0xFF) {
-                break;
-            }
-            const Pixels swapped =
-                ((pixels & low_byte) << 16) | (pixels & second_byte) | ((pixels >> 16) & low_byte);
-            std::memcpy(bgrx + 4 * x, &swapped, sizeof swapped);
-        }
-        return x;
-    }
-}
-
-void rgba8_to_bgrx(const std::uint8_t* rgba, std::uint8_t* bgrx, int width_px, Backdrop back) {
-    int x = 0;
-    while (x < width_px) {
-        x += opaque_rgba8_to_bgrx(rgba + 4 * x, bgrx + 4 * x, width_px - x);
-        // The group that was not all opaque, or the last few pixels.
-        const int rest = std::min(width_px - x, 8);
-        rgba8_pixels_to_bgrx(rgba + 4 * x, bgrx + 4 * x, rest, back);
-        x += rest;
     }
 }
 

@@ -1,13 +1,8 @@
 #include "platform/imgdec/private/image_writer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <utility>
-
-#if defined(__x86_64__)
-#include <tmmintrin.h>
-#endif
 
 #include "platform/gdi/gdi.h"
 #include "platform/imgdec/private/decode_guard.h"
@@ -51,50 +46,15 @@ void bgrx_to_native(const std::uint8_t* bgrx, std::uint8_t* out, int width_px, i
     }
 }
 
-// Four bytes from the pixel's first, R G B and the next pixel's R as a little-endian word:
-// byte-swapped and shifted they are B G R 0. The row's last pixel is read byte by byte, since
-// nothing may follow it.
-void rgb_to_bgrx_by_words(const std::uint8_t* rgb, std::uint8_t* bgrx, int width_px) {
-    static_assert(std::endian::native == std::endian::little);
-    if (width_px <= 0) {
-        return;
-    }
-    const auto store = [](std::uint8_t* out, std::uint32_t pixel) { std::memcpy(out, &pixel, 4); };
-    for (int x = 0; x + 1 < width_px; ++x, rgb += 3, bgrx += 4) {
-        std::uint32_t word;
-        std::memcpy(&word, rgb, 4);
-        store(bgrx, __builtin_bswap32(word) >> 8);
-    }
-    store(bgrx, std::uint32_t{rgb[2]} | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[0]} << 16);
-}
-
-#if defined(__x86_64__)
-// Four pixels a step with one byte shuffle (SSSE3, which x86-64 processors of the last fifteen
-// years have). A step loads 16 bytes for the 12 it uses, so the row's last pixels, which
-// nothing may follow, go by words.
-[[gnu::target("ssse3")]] void rgb_to_bgrx_shuffled(const std::uint8_t* rgb, std::uint8_t* bgrx,
-                                                   int width_px) {
-    const __m128i order = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-    int x = 0;
-    for (; x + 6 <= width_px; x += 4, rgb += 12, bgrx += 16) {
-        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgb));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(bgrx), _mm_shuffle_epi8(pixels, order));
-    }
-    rgb_to_bgrx_by_words(rgb, bgrx, width_px - x);
-}
-#endif
-
 }  // namespace
 
 void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* bgrx, int width_px) {
-#if defined(__x86_64__)
-    static const bool shuffles = __builtin_cpu_supports("ssse3") != 0;
-    if (shuffles) {
-        rgb_to_bgrx_shuffled(rgb, bgrx, width_px);
-        return;
+    for (int x = 0; x < width_px; ++x, rgb += 3, bgrx += 4) {
+        bgrx[0] = rgb[2];
+        bgrx[1] = rgb[1];
+        bgrx[2] = rgb[0];
+        bgrx[3] = 0;
     }
-#endif
-    rgb_to_bgrx_by_words(rgb, bgrx, width_px);
 }
 
 int normalised_orientation(int orientation) {
