@@ -24,7 +24,7 @@
 #include "platform/imgdec/private/format_decoders.h"
 #include "platform/imgdec/private/gathered_file.h"
 #include "platform/imgdec/private/image_writer.h"
-#include "platform/imgdec/private/tiff_raw_strips.h"
+#include "platform/imgdec/private/tiff_samples.h"
 
 namespace plat::imgdec {
 namespace {
@@ -38,10 +38,7 @@ namespace {
     X(TIFFComputeStrip)                     \
     X(TIFFGetField)                         \
     X(TIFFGetFieldDefaulted)                \
-    X(TIFFGetStrileByteCountWithErr)        \
-    X(TIFFGetStrileOffsetWithErr)           \
     X(TIFFIsTiled)                          \
-    X(TIFFNumberOfStrips)                   \
     X(TIFFOpenOptionsAlloc)                 \
     X(TIFFOpenOptionsFree)                  \
     X(TIFFOpenOptionsSetErrorHandlerExtR)   \
@@ -203,91 +200,53 @@ std::uint32_t band_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
         std::clamp<std::uint64_t>(rows, 1, std::min<std::uint64_t>(most, height)));
 }
 
-// The layouts whose strips can be converted from the file's bytes as they lie: uncompressed
-// 8-bit samples side by side, in the codec's default bit order, grey (0 black), RGB, or RGB
-// with one alpha sample, each strip wholly inside the file. Anything else, or any doubt, is
-// left to the codec.
-std::optional<RawSamples> raw_samples_of(TIFF* tiff) {
-    std::uint16_t compression = 0;
+// 8-bit samples side by side in strips, grey (0 black), RGB, or RGB with one alpha sample (the
+// commonest layouts of cameras, scanners and image editors): read with the codec's strip or
+// scanline reading and converted straight into the bitmap's rows, without its general path
+// through 32-bit words.
+std::optional<SampleLayout> sample_layout_of(TIFF* tiff) {
     std::uint16_t photometric = 0;
     std::uint16_t bits = 0;
     std::uint16_t samples = 0;
     std::uint16_t planar = 0;
     std::uint16_t format = 0;
-    std::uint16_t fill = 0;
     std::uint16_t extras = 0;
     std::uint16_t* extra = nullptr;
     if (TIFFIsTiled(tiff) != 0 || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
         return std::nullopt;
     }
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fill);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extras, &extra);
-    if (compression != COMPRESSION_NONE || bits != 8 || format != SAMPLEFORMAT_UINT ||
-        fill != FILLORDER_MSB2LSB || (planar != PLANARCONFIG_CONTIG && samples > 1)) {
+    if (bits != 8 || format != SAMPLEFORMAT_UINT ||
+        (planar != PLANARCONFIG_CONTIG && samples > 1)) {
         return std::nullopt;
     }
     if (photometric == PHOTOMETRIC_MINISBLACK && samples == 1 && extras == 0) {
-        return RawSamples::grey;
+        return SampleLayout::grey;
     }
     if (photometric != PHOTOMETRIC_RGB) {
         return std::nullopt;
     }
     if (samples == 3 && extras == 0) {
-        return RawSamples::rgb;
+        return SampleLayout::rgb;
     }
     if (samples == 4 && extras == 1 && extra != nullptr) {
         if (extra[0] == EXTRASAMPLE_ASSOCALPHA) {
-            return RawSamples::rgb_premultiplied;
+            return SampleLayout::rgb_premultiplied;
         }
         if (extra[0] == EXTRASAMPLE_UNASSALPHA) {
-            return RawSamples::rgb_alpha;
+            return SampleLayout::rgb_alpha;
         }
     }
     return std::nullopt;
 }
 
-std::optional<RawStrips> raw_strips_of(TIFF* tiff, std::span<const std::uint8_t> file,
-                                       std::uint32_t width, std::uint32_t height) {
-    const std::optional<RawSamples> samples = raw_samples_of(tiff);
-    if (!samples) {
-        return std::nullopt;
-    }
-    RawStrips raw{*samples, width, height, 0, {}};
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &raw.rows_per_strip);
-    raw.rows_per_strip = std::clamp<std::uint32_t>(raw.rows_per_strip, 1, height);
-    const std::uint64_t row_bytes =
-        std::uint64_t{width} * static_cast<std::uint64_t>(raw_samples_per_pixel(*samples));
-    const std::uint32_t count = (height - 1) / raw.rows_per_strip + 1;
-    if (TIFFNumberOfStrips(tiff) < count) {
-        return std::nullopt;
-    }
-    raw.strips.reserve(count);
-    for (std::uint32_t strip = 0; strip < count; ++strip) {
-        const std::uint32_t rows =
-            std::min(raw.rows_per_strip, height - strip * raw.rows_per_strip);
-        const std::uint64_t wanted = row_bytes * rows;
-        int error = 0;
-        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, strip, &error);
-        const std::uint64_t stored = TIFFGetStrileByteCountWithErr(tiff, strip, &error);
-        if (error != 0 || stored < wanted || offset > file.size() ||
-            wanted > file.size() - offset) {
-            return std::nullopt;
-        }
-        raw.strips.push_back(
-            file.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(wanted)));
-    }
-    return raw;
-}
-
 // Strips taller than this are decoded a row at a time where the compression allows it, so that
 // the one strip some image editors store a whole picture in needs no more than a row besides
-// the bitmap (decoded whole, a 6000 x 4000 picture in one LZW strip took 60 % more memory and
-// twice the time). Deflate strips are decoded whole up to a band, as the codec decodes a whole
+// the bitmap. Deflate strips are decoded whole up to a band, as the codec decodes a whole
 // strip half again as fast as row by row.
 constexpr std::uint64_t kMaxWholeStripBytes = std::uint64_t{8} << 20;
 
@@ -307,75 +266,90 @@ bool reads_rows_of_strips(TIFF* tiff, std::uint64_t strip_bytes) {
     }
 }
 
-std::uint64_t strip_bytes_of(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
-    std::uint32_t rows_per_strip = 0;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
-    return std::uint64_t{width} * 3 * std::clamp<std::uint32_t>(rows_per_strip, 1, height);
-}
-
-// Strips of 8-bit R, G, B samples side by side, the commonest layout of all (cameras, scanners,
-// image editors): read row by row, or strip by strip, and converted straight into the bitmap's
-// rows, without the codec's general path through 32-bit words.
-bool is_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height) {
-    std::uint16_t bits = 0;
-    std::uint16_t samples = 0;
-    std::uint16_t photometric = 0;
-    std::uint16_t planar = PLANARCONFIG_CONTIG;
-    if (TIFFIsTiled(tiff) != 0 || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) == 0) {
-        return false;
+// Where the rows of 8-bit samples go, and how they are converted on the way.
+class SampleRows {
+public:
+    SampleRows(TIFF* tiff, SampleLayout layout, std::uint32_t width, std::uint32_t height)
+        : tiff_(tiff), layout_(layout), width_(width), height_(height) {
+        std::uint32_t rows_per_strip = 0;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+        rows_per_strip_ = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
+        row_bytes_ = std::uint64_t{width} * static_cast<std::uint64_t>(samples_per_pixel(layout));
     }
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+
     // Strips that must be decoded whole and are taller than a band are left to the general
     // path, which reads them in bands.
-    const std::uint64_t strip_bytes = strip_bytes_of(tiff, width, height);
-    return bits == 8 && samples == 3 && photometric == PHOTOMETRIC_RGB &&
-           planar == PLANARCONFIG_CONTIG &&
-           (strip_bytes <= kMaxBandBytes || reads_rows_of_strips(tiff, strip_bytes));
-}
-
-HRESULT decode_plain_rgb_rows(TIFF* tiff, std::uint32_t width, std::uint32_t height,
-                              ImageWriter& writer) {
-    std::vector<std::uint8_t> row(std::size_t{width} * 3);
-    for (std::uint32_t y = 0; y < height && !writer.stopped(); ++y) {
-        if (TIFFReadScanline(tiff, row.data(), y, 0) != 1) {
-            return IMGDEC_E_CORRUPT;
-        }
-        writer.put_rgb_row(row.data());
+    bool fit() const {
+        return strip_bytes() <= kMaxBandBytes || reads_rows_of_strips(tiff_, strip_bytes());
     }
-    return IMGDEC_S_OK;
-}
 
-HRESULT decode_plain_rgb_strips(TIFF* tiff, std::uint32_t width, std::uint32_t height,
-                                ImageWriter& writer) {
-    const std::uint64_t row_bytes = std::uint64_t{width} * 3;
-    const auto rows_per_strip =
-        static_cast<std::uint32_t>(strip_bytes_of(tiff, width, height) / row_bytes);
-    std::vector<std::uint8_t> strip(static_cast<std::size_t>(row_bytes * rows_per_strip));
-    for (std::uint32_t top = 0; top < height && !writer.stopped(); top += rows_per_strip) {
-        const std::uint32_t rows = std::min(rows_per_strip, height - top);
-        const tmsize_t wanted = static_cast<tmsize_t>(row_bytes * rows);
-        if (TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, 0), strip.data(), wanted) !=
-            wanted) {
-            return IMGDEC_E_CORRUPT;
+    HRESULT decode(ImageWriter& writer, Backdrop back) {
+        writer_ = &writer;
+        back_ = back;
+        // Rows go into the bitmap itself when it takes them as they are; else through one row.
+        straight_ = writer.bits_per_pixel() == 32 && writer.takes_native_rows();
+        bgrx_.resize(straight_ ? 0 : std::size_t{width_} * 4);
+        const HRESULT result =
+            reads_rows_of_strips(tiff_, strip_bytes()) ? decode_by_rows() : decode_by_strips();
+        if (result < 0 || !writer.complete()) {
+            return result < 0 ? result : IMGDEC_E_CORRUPT;
         }
-        for (std::uint32_t y = 0; y < rows; ++y) {
-            writer.put_rgb_row(strip.data() + row_bytes * y);
+        return IMGDEC_S_OK;
+    }
+
+private:
+    std::uint64_t strip_bytes() const { return row_bytes_ * rows_per_strip_; }
+
+    void put(const std::uint8_t* samples) {
+        if (straight_) {
+            samples_to_bgrx(layout_, samples, writer_->native_row(), width_, back_);
+            writer_->commit_native_row();
+        } else {
+            samples_to_bgrx(layout_, samples, bgrx_.data(), width_, back_);
+            writer_->put_bgrx_row(bgrx_.data());
         }
     }
-    return IMGDEC_S_OK;
-}
 
-HRESULT decode_plain_rgb(TIFF* tiff, std::uint32_t width, std::uint32_t height,
-                         ImageWriter& writer) {
-    return reads_rows_of_strips(tiff, strip_bytes_of(tiff, width, height))
-               ? decode_plain_rgb_rows(tiff, width, height, writer)
-               : decode_plain_rgb_strips(tiff, width, height, writer);
-}
+    HRESULT decode_by_rows() {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(row_bytes_));
+        for (std::uint32_t y = 0; y < height_ && !writer_->stopped(); ++y) {
+            if (TIFFReadScanline(tiff_, row.data(), y, 0) != 1) {
+                return IMGDEC_E_CORRUPT;
+            }
+            put(row.data());
+        }
+        return IMGDEC_S_OK;
+    }
 
-HRESULT decode_open(TIFF* tiff, std::span<const std::uint8_t> file, const DecompressImageInfo& info,
-                    HBITMAP& bitmap) {
+    HRESULT decode_by_strips() {
+        std::vector<std::uint8_t> strip(static_cast<std::size_t>(strip_bytes()));
+        for (std::uint32_t top = 0; top < height_ && !writer_->stopped(); top += rows_per_strip_) {
+            const std::uint32_t rows = std::min(rows_per_strip_, height_ - top);
+            const auto wanted = static_cast<tmsize_t>(row_bytes_ * rows);
+            if (TIFFReadEncodedStrip(tiff_, TIFFComputeStrip(tiff_, top, 0), strip.data(),
+                                     wanted) != wanted) {
+                return IMGDEC_E_CORRUPT;
+            }
+            for (std::uint32_t y = 0; y < rows && !writer_->stopped(); ++y) {
+                put(strip.data() + row_bytes_ * y);
+            }
+        }
+        return IMGDEC_S_OK;
+    }
+
+    TIFF* tiff_;
+    SampleLayout layout_;
+    std::uint32_t width_;
+    std::uint32_t height_;
+    std::uint32_t rows_per_strip_ = 1;
+    std::uint64_t row_bytes_ = 0;
+    ImageWriter* writer_ = nullptr;
+    Backdrop back_;
+    bool straight_ = false;
+    std::vector<std::uint8_t> bgrx_;
+};
+
+HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
@@ -388,31 +362,21 @@ HRESULT decode_open(TIFF* tiff, std::span<const std::uint8_t> file, const Decomp
     }
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     const SizePx stored{static_cast<int>(width), static_cast<int>(height)};
-    if (const std::optional<RawStrips> raw = raw_strips_of(tiff, file, width, height)) {
-        ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
-                           orientation);
-        if (!writer.allocated()) {
-            return IMGDEC_E_OUTOFMEMORY;
+    if (const std::optional<SampleLayout> layout = sample_layout_of(tiff)) {
+        SampleRows rows(tiff, *layout, width, height);
+        if (rows.fit()) {
+            ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
+                               orientation);
+            if (!writer.allocated()) {
+                return IMGDEC_E_OUTOFMEMORY;
+            }
+            const HRESULT result = rows.decode(writer, backdrop_of(info));
+            if (result < 0) {
+                return result;
+            }
+            bitmap = writer.release();
+            return IMGDEC_S_OK;
         }
-        const HRESULT result = decode_raw_strips(*raw, backdrop_of(info), writer);
-        if (result < 0) {
-            return result;
-        }
-        bitmap = writer.release();
-        return IMGDEC_S_OK;
-    }
-    if (is_plain_rgb(tiff, width, height)) {
-        ImageWriter writer(info, stored, plan_stored_output(stored, orientation, info),
-                           orientation);
-        if (!writer.allocated()) {
-            return IMGDEC_E_OUTOFMEMORY;
-        }
-        const HRESULT result = decode_plain_rgb(tiff, width, height, writer);
-        if (result < 0 || !writer.complete()) {
-            return result < 0 ? result : IMGDEC_E_CORRUPT;
-        }
-        bitmap = writer.release();
-        return IMGDEC_S_OK;
     }
     char message[1024] = {};
     RgbaImage rgba;
@@ -485,7 +449,7 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     if (tiff == nullptr) {
         return IMGDEC_E_CORRUPT;
     }
-    return decode_open(tiff.get(), bytes, info, bitmap);
+    return decode_open(tiff.get(), info, bitmap);
 }
 
 bool tiff_stores_plain_samples(int descriptor, std::uint64_t length) {
@@ -498,7 +462,12 @@ bool tiff_stores_plain_samples(int descriptor, std::uint64_t length) {
         const std::unique_ptr<TIFF, TiffCloser> tiff =
             open_tiff(&file, descriptor_read_proc, seek_proc<DescriptorFile>,
                       size_proc<DescriptorFile>, no_map_proc);
-        return tiff != nullptr && raw_samples_of(tiff.get()).has_value();
+        std::uint16_t compression = 0;
+        if (tiff == nullptr) {
+            return false;
+        }
+        TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
+        return compression == COMPRESSION_NONE && sample_layout_of(tiff.get()).has_value();
     } catch (const std::bad_alloc&) {
         return false;  // then it is decoded ahead as any other picture
     }
