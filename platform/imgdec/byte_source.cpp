@@ -157,15 +157,16 @@ bool ByteSource::skip(std::uint64_t count) {
     return true;
 }
 
-bool ByteSource::gather_rest(StreamBuffer& into) {
+bool ByteSource::gather_rest(std::vector<std::uint8_t>& into, std::size_t max_bytes) {
     for (;;) {
         const std::span<const std::uint8_t> chunk = next_chunk();
         if (chunk.empty()) {
             return !bad_callback_ && !(static_cast<std::int64_t>(delivered_) > kMaxInputBytes);
         }
-        if (!into.append(chunk)) {
+        if (chunk.size() > max_bytes - into.size()) {
             return false;
         }
+        into.insert(into.end(), chunk.begin(), chunk.end());
     }
 }
 

@@ -683,15 +683,22 @@ TEST(DecodeTiff, TallCompressedStripsAreReadRowByRow) {
         }
     }
 
-    // Shrunk to a tenth a side, so that the bitmap is small beside the strip decoded whole. (The
-    // gathered file is kept in address space of its own, outside the allocator's count.)
+    // Shrunk to a tenth a side, so that the bitmap is small beside the strip decoded whole: the
+    // picture in one strip takes no more memory than in short strips (both gather the file).
     const Bytes one_strip =
         encode_tiff_layout(picture, {.compression = kLzw, .rows_per_strip = 1700});
+    const Bytes short_strips =
+        encode_tiff_layout(picture, {.compression = kLzw, .rows_per_strip = 7});
     const std::size_t strip_bytes = std::size_t{1700} * 1700 * 3;
-    const imgdec_test::AllocationWatch watch;
-    ASSERT_EQ(decode(one_strip, {.max_width = 170, .max_height = 170}).result, IMGDEC_S_OK);
-    EXPECT_LT(watch.peak_above_start(), strip_bytes / 8)
-        << (watch.peak_above_start() >> 10) << " KiB";
+    const auto peak_of = [](const Bytes& file) {
+        const imgdec_test::AllocationWatch watch;
+        EXPECT_EQ(decode(file, {.max_width = 170, .max_height = 170}).result, IMGDEC_S_OK);
+        return watch.peak_above_start();
+    };
+    const std::size_t short_peak = peak_of(short_strips);
+    const std::size_t one_strip_peak = peak_of(one_strip);
+    EXPECT_LT(one_strip_peak, short_peak + strip_bytes / 8)
+        << (one_strip_peak >> 10) << " KiB against " << (short_peak >> 10) << " KiB";
 
     // The strip's data ending early (its byte count cut, the directory after it intact) fails
     // the picture, whichever row it ends in.

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/imgdec/image_decompress.h"
-#include "platform/imgdec/private/stream_buffer.h"
 
 namespace plat::imgdec {
 
@@ -50,9 +49,9 @@ public:
     bool holds_at_least(std::uint64_t total);
     // Skips `count` bytes; false when the data ends first.
     bool skip(std::uint64_t count);
-    // Everything that is left, up to the buffer's capacity; false when there is more than that
-    // (or the callback misbehaved).
-    bool gather_rest(StreamBuffer& into);
+    // Everything that is left, appended to `into`, up to `max_bytes` in all; false when there
+    // is more than that (or the callback misbehaved).
+    bool gather_rest(std::vector<std::uint8_t>& into, std::size_t max_bytes);
     // Everything that is left where it lies, consumed, when the stream is in memory; else
     // nothing is consumed.
     std::optional<std::span<const std::uint8_t>> rest_in_place();
