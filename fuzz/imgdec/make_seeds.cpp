@@ -27,35 +27,22 @@ void write(const std::filesystem::path& folder, const std::string& target, const
     }
 }
 
-// A seed of a target that takes the file alone.
-void write_file(const std::filesystem::path& folder, const std::string& target,
-                const std::string& name, const Bytes& bytes) {
-    const std::filesystem::path dir = folder / target;
-    std::filesystem::create_directories(dir);
-    std::ofstream out(dir / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-// Baseline JPEGs of a few rows of MCUs, in each layout the walk reads.
-void write_row_splice_seeds(const std::filesystem::path& folder) {
+// JPEGs of a few rows of MCUs, in each sampling, with tables made for the picture, and with
+// restart markers.
+void write_jpeg_layout_seeds(const std::filesystem::path& folder) {
     const Picture photo = photo_like(72, 100, 5);
     const struct {
         const char* name;
         JpegOptions options;
     } seeds[] = {
-        {"420.jpg", {.quality = 85, .subsample = true}},
         {"422.jpg", {.quality = 85, .subsample_across = true}},
         {"444_optimized.jpg", {.quality = 60, .optimize_coding = true}},
-        {"grey.jpg", {.quality = 90, .grayscale = true}},
         {"420_restart_every_row.jpg", {.quality = 85, .subsample = true, .restart_rows = 1}},
         {"444_restart_every_mcu.jpg", {.quality = 85, .restart_mcus = 1}},
     };
     for (const auto& seed : seeds) {
-        write_file(folder, "fuzz_jpeg_row_splice", seed.name, encode_jpeg(photo, seed.options));
+        write(folder, "jpeg", seed.name, encode_jpeg(photo, seed.options));
     }
-    write_file(folder, "fuzz_jpeg_row_splice", "flat.jpg",
-               encode_jpeg(Picture(64, 96, {240, 20, 20, 255}), {.quality = 95}));
 }
 
 // A BMP file: 40-byte header, 8 bits a pixel, RLE8 or plain rows.
@@ -144,7 +131,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     const Picture blocks = block_picture(3, 2, 8);
     const Picture photo = photo_like(40, 30, 3);
-    write_row_splice_seeds(folder);
+    write_jpeg_layout_seeds(folder);
     write(folder, "jpeg", "baseline.jpg", encode_jpeg(photo, {.quality = 80, .subsample = true}));
     write(folder, "jpeg", "progressive.jpg",
           encode_jpeg(photo, {.quality = 70, .progressive = true}));

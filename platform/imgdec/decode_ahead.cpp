@@ -5,8 +5,7 @@
 #include "platform/imgdec/decode_ahead.h"
 
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/uio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,7 +32,6 @@
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_entry.h"
 #include "platform/imgdec/private/format_decoders.h"
-#include "platform/imgdec/private/stream_buffer.h"
 
 namespace plat::imgdec {
 namespace {
@@ -42,9 +40,6 @@ namespace {
 constexpr std::size_t kMaxAheadBitmapBytes = std::size_t{128} << 20;
 // Pieces of a caller's stream taken between two looks at the wait indicator.
 constexpr std::uint64_t kPiecesBetweenPolls = 16;
-// The worker keeps the memory of the files it reads, up to this much, so that the next one is
-// read onto pages already there instead of fresh ones faulted in at every change.
-constexpr std::size_t kKeptFileBytes = std::size_t{64} << 20;
 // The longest file read whole to be decoded ahead, as long as the codecs that need the whole
 // file at once take.
 constexpr std::uint64_t kMaxAheadFileBytes = static_cast<std::uint64_t>(kMaxGatheredBytes);
@@ -77,59 +72,13 @@ struct Job {
 
 // The file a job read whole. The program's thread compares a caller's stream with it while the
 // worker may still decode from it, so neither changes it once it is read.
-using FileBytes = std::shared_ptr<const StreamBuffer>;
+using FileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 struct Finished {
     Job job;
     FileBytes file;
     gdi::LooseBitmap bitmap;
 };
-
-// The memory of the last file read waits for the next one.
-class FileRoom {
-public:
-    // Room for a file of up to kMaxAheadFileBytes, which goes back here when its last holder lets
-    // go of it; empty when no address space could be had.
-    std::shared_ptr<StreamBuffer> take();
-    void release();  // frees the memory waiting
-
-private:
-    void give_back(StreamBuffer* buffer);
-
-    std::mutex mutex_;
-    std::unique_ptr<StreamBuffer> waiting_;
-};
-
-std::shared_ptr<StreamBuffer> FileRoom::take() {
-    std::unique_ptr<StreamBuffer> room;
-    {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        room = std::move(waiting_);
-    }
-    if (room == nullptr) {
-        // A byte more, so that a file of the longest length is seen to end.
-        room = std::make_unique<StreamBuffer>(static_cast<std::size_t>(kMaxAheadFileBytes) + 1);
-    }
-    if (room->capacity() == 0) {
-        return nullptr;
-    }
-    return {room.release(), [this](StreamBuffer* buffer) { give_back(buffer); }};
-}
-
-void FileRoom::give_back(StreamBuffer* buffer) {
-    std::unique_ptr<StreamBuffer> returned(buffer);
-    returned->clear(kKeptFileBytes);
-    const std::lock_guard<std::mutex> hold(mutex_);
-    if (waiting_ == nullptr) {
-        waiting_ = std::move(returned);
-    }
-}
-
-void FileRoom::release() {
-    std::unique_ptr<StreamBuffer> freed;
-    const std::lock_guard<std::mutex> hold(mutex_);
-    freed = std::move(waiting_);
-}
 
 std::function<void()>& poll_hook() {
     static std::function<void()> hook;
@@ -184,14 +133,13 @@ void relay_progress(ImageRender* render, BOOL complete, LPARAM param) {
     }
 }
 
-HRESULT decode_relayed(DecompressImageInfo& info, const Replay& replay, bool caller_ended,
-                       Cores cores) {
+HRESULT decode_relayed(DecompressImageInfo& info, const Replay& replay, bool caller_ended) {
     Relay relay{&info, replay, caller_ended};
     DecompressImageInfo relayed = info;
     relayed.lParam = reinterpret_cast<LPARAM>(&relay);
     relayed.pfnGetData = relay_get_data;
     relayed.pfnImageProgress = relay_progress;
-    const HRESULT result = decode_record(&relayed, cores);
+    const HRESULT result = decode_record(&relayed);
     info.dwBufferCurrent = relayed.dwBufferCurrent;
     return result;
 }
@@ -205,11 +153,11 @@ struct Comparison {
     bool ended = false;                // the callback said 0
     bool bad_callback = false;         // it gave more than it was asked for
 
-    bool same_as(const StreamBuffer& file) const {
-        return ended && parted.empty() && same_bytes == file.bytes().size();
+    bool same_as(std::span<const std::uint8_t> file) const {
+        return ended && parted.empty() && same_bytes == file.size();
     }
-    Replay replay(const StreamBuffer& file) const {
-        return {file.bytes().first(same_bytes), parted};
+    Replay replay(std::span<const std::uint8_t> file) const {
+        return {file.first(same_bytes), parted};
     }
 };
 
@@ -225,7 +173,7 @@ std::size_t bytes_in_common(std::span<const std::uint8_t> piece,
     return static_cast<std::size_t>(first_difference - piece.begin());
 }
 
-Comparison compare_stream(DecompressImageInfo& info, const StreamBuffer& file) {
+Comparison compare_stream(DecompressImageInfo& info, std::span<const std::uint8_t> file) {
     Comparison taken;
     for (std::uint64_t piece_count = 0;; ++piece_count) {
         // A caller's pieces come quickly (a few kilobytes each): the wait indicator, which
@@ -245,7 +193,7 @@ Comparison compare_stream(DecompressImageInfo& info, const StreamBuffer& file) {
         }
         info.dwBufferCurrent = n;
         const std::span<const std::uint8_t> piece(info.pbBuffer, n);
-        const std::size_t common = bytes_in_common(piece, file.bytes().subspan(taken.same_bytes));
+        const std::size_t common = bytes_in_common(piece, file.subspan(taken.same_bytes));
         taken.same_bytes += common;
         if (common < piece.size()) {
             taken.parted.assign(piece.begin() + static_cast<std::ptrdiff_t>(common), piece.end());
@@ -256,21 +204,61 @@ Comparison compare_stream(DecompressImageInfo& info, const StreamBuffer& file) {
 
 // ---- The worker's side ----
 
-// Reads the file whole into `into`; false when it cannot be read, is cancelled, or holds more
-// than the room.
-bool read_whole_file(int descriptor, StreamBuffer& into, const std::atomic<bool>& cancel) {
-    for (;;) {
-        if (cancel.load(std::memory_order_relaxed) || into.full()) {
-            return false;
-        }
-        const long count = into.append_read(descriptor, kFileSliceBytes);
-        if (count == 0) {
-            return true;
-        }
-        if (count < 0 && errno != EINTR) {
-            return false;
+// A file opened for reading ahead: a regular file only, opened without waiting, as the
+// program's own files are. A pipe put in a picture's place would otherwise hold the worker, and
+// with it the next change and the program's end, until a writer came.
+class AheadFile {
+public:
+    explicit AheadFile(const std::filesystem::path& path) {
+        do {
+            descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        } while (descriptor_ < 0 && errno == EINTR);
+        struct stat info {};
+        if (descriptor_ >= 0 && ::fstat(descriptor_, &info) == 0 && S_ISREG(info.st_mode)) {
+            length_ = static_cast<std::uint64_t>(info.st_size);
+        } else {
+            close();
         }
     }
+    ~AheadFile() { close(); }
+    AheadFile(const AheadFile&) = delete;
+    AheadFile& operator=(const AheadFile&) = delete;
+
+    bool is_open() const { return descriptor_ >= 0; }
+    int descriptor() const { return descriptor_; }
+    std::uint64_t length() const { return length_; }
+
+private:
+    void close() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+            descriptor_ = -1;
+        }
+    }
+
+    int descriptor_ = -1;
+    std::uint64_t length_ = 0;
+};
+
+// Reads the whole file, in slices so that a cancel is seen between them; null when it cannot be
+// read, is cancelled, or is not the length it had when opened.
+std::shared_ptr<std::vector<std::uint8_t>> read_whole_file(const AheadFile& file,
+                                                           const std::atomic<bool>& cancel) {
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(file.length());
+    std::size_t done = 0;
+    while (done < bytes->size()) {
+        if (cancel.load(std::memory_order_relaxed)) {
+            return nullptr;
+        }
+        const std::size_t slice = std::min(kFileSliceBytes, bytes->size() - done);
+        const ssize_t count =
+            ::pread(file.descriptor(), bytes->data() + done, slice, static_cast<off_t>(done));
+        if (count == 0 || (count < 0 && errno != EINTR)) {
+            return nullptr;
+        }
+        done += count > 0 ? static_cast<std::size_t>(count) : 0;
+    }
+    return bytes;
 }
 
 // What the worker does with a named file, by its first bytes and its length.
@@ -278,17 +266,17 @@ enum class AheadPlan {
     decode,
     // Pictures stored as plain pixels (BMP, uncompressed TIFF): converting them costs less than
     // reading them twice and comparing the program's stream with the worker's file. The
-    // program's thread decodes them; meanwhile the system can bring in the file.
+    // program's thread decodes them.
     leave_to_program,
     // A file in no known format, or too long to be read whole ahead of need: the program's
     // thread meets it as it streams it, and nothing is read for it here.
     skip,
 };
 
-AheadPlan plan_for(int descriptor, std::uint64_t length) {
+AheadPlan plan_for(const AheadFile& file) {
     std::array<std::uint8_t, kFormatDetectBytes> head{};
-    const ssize_t count = ::pread(descriptor, head.data(), head.size(), 0);
-    if (count <= 0 || length > kMaxAheadFileBytes) {
+    const ssize_t count = ::pread(file.descriptor(), head.data(), head.size(), 0);
+    if (count <= 0 || file.length() > kMaxAheadFileBytes) {
         return AheadPlan::skip;
     }
     switch (detect_format(std::span(head).first(static_cast<std::size_t>(count)))) {
@@ -297,29 +285,20 @@ AheadPlan plan_for(int descriptor, std::uint64_t length) {
         case ImageFormat::bmp:
             return AheadPlan::leave_to_program;
         case ImageFormat::tiff:
-            return tiff_stores_plain_samples(descriptor, length) ? AheadPlan::leave_to_program
-                                                                 : AheadPlan::decode;
+            return tiff_stores_plain_samples(file.descriptor(), file.length())
+                       ? AheadPlan::leave_to_program
+                       : AheadPlan::decode;
         default:
             return AheadPlan::decode;
     }
 }
 
-// Asking the system to read ahead a file it already holds costs as much as converting a small
-// picture; whether the last byte can be read without waiting says whether it is needed.
-void prefetch_unless_cached(int descriptor, std::uint64_t length) {
-    if (length == 0) {
-        return;
-    }
-    char last = 0;
-    iovec piece{&last, 1};
-    if (::preadv2(descriptor, &piece, 1, static_cast<off_t>(length - 1), RWF_NOWAIT) != 1) {
-        ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_WILLNEED);
-    }
+// The most pixels a picture decoded ahead may declare: a larger one would not fit within
+// kMaxAheadBitmapBytes, and is refused from its header instead of being decoded for nothing.
+std::int64_t ahead_pixel_cap(int bit_depth) {
+    const int bytes_per_pixel = std::max(bit_depth, 8) / 8;
+    return static_cast<std::int64_t>(kMaxAheadBitmapBytes) / bytes_per_pixel;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 class AheadDecoder {
 public:
@@ -342,11 +321,8 @@ private:
     void run();
     std::optional<Finished> decode_job(const Job& job);
     HRESULT hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap, const Comparison& taken,
-                      const StreamBuffer& file);
-    Cores cores_for_caller() const;  // with the lock held
+                      std::span<const std::uint8_t> file);
 
-    // First, so that it outlives every file that goes back to it.
-    FileRoom file_room_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::thread worker_;
@@ -414,24 +390,12 @@ void AheadDecoder::run() {
 }
 
 std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(job.path.c_str(), "rb"));
-    std::error_code error;
-    const std::uintmax_t length = std::filesystem::file_size(job.path, error);
-    if (file == nullptr || error) {
+    const AheadFile file(job.path);
+    if (!file.is_open() || plan_for(file) != AheadPlan::decode) {
         return std::nullopt;
     }
-    const int descriptor = ::fileno(file.get());
-    switch (plan_for(descriptor, length)) {
-        case AheadPlan::decode:
-            break;
-        case AheadPlan::leave_to_program:
-            prefetch_unless_cached(descriptor, length);
-            return std::nullopt;
-        case AheadPlan::skip:
-            return std::nullopt;
-    }
-    std::shared_ptr<StreamBuffer> bytes = file_room_.take();
-    if (bytes == nullptr || !read_whole_file(descriptor, *bytes, cancel_)) {
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes = read_whole_file(file, cancel_);
+    if (bytes == nullptr) {
         return std::nullopt;
     }
     {
@@ -450,9 +414,10 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
     info.crTransparentOverride = job.settings.transparent;
 
     const gdi::ThreadObjectScope own_objects(kMaxAheadBitmapBytes);
+    const SourcePixelCap cap(ahead_pixel_cap(job.settings.bit_depth));
     // Read where it lies: the decoder takes its pieces, and the codecs that need the file at
     // once the whole of it, without a copy.
-    if (decode_in_memory(&info, {bytes->bytes(), &cancel_}) < 0 || cancel_.load()) {
+    if (decode_in_memory(&info, {*bytes, &cancel_}) < 0 || cancel_.load()) {
         return std::nullopt;
     }
     gdi::LooseBitmap loose = gdi::detach_bitmap(bitmap);
@@ -467,15 +432,14 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     last_settings_ = settings;
     std::optional<Finished> dropped;
     FileBytes file;
-    Cores cores = Cores::one;
     {
-        std::unique_lock<std::mutex> lock(mutex_);
+        const std::lock_guard<std::mutex> hold(mutex_);
         queued_.reset();  // this decode comes first; the program names the next one after it
-        // A job that has just begun is about to know whether it decodes its picture at all (a
-        // look at the file's first bytes) and to have read it: the stream is compared with it.
-        changed_.wait(lock, [this] { return !running_ || running_file_ || cancel_.load(); });
+        // A job still reading its file is not waited for (a read may take long, or never end):
+        // it is cancelled, and the picture decoded here.
         const bool finished_fits = finished_ && finished_->job.settings == settings;
-        const bool running_fits = running_ && running_->settings == settings && !cancel_.load();
+        const bool running_fits =
+            running_ && running_file_ && running_->settings == settings && !cancel_.load();
         if (finished_fits) {
             file = finished_->file;
         } else {
@@ -487,11 +451,10 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
                 cancel_ = true;
             }
         }
-        cores = cores_for_caller();
     }
     dropped.reset();
     if (file == nullptr) {
-        return decode_relayed(info, {}, false, cores);
+        return decode_relayed(info, {}, false);
     }
     // The memory of the bitmap just replaced stays waiting: the worker's next picture takes it
     // over, so the peak stays at two bitmaps (the one shown and the one decoded ahead) and no
@@ -522,38 +485,19 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
             dropped = std::move(finished_);
         }
         finished_.reset();
-        cores = cores_for_caller();
     }
     dropped.reset();
     if (handed) {
         return hand_over(info, std::move(handed), taken, *file);
     }
-    return decode_relayed(info, taken.replay(*file), taken.ended, cores);
-}
-
-// The processors this process may run on (fewer than the machine's when it is pinned).
-int processors_available() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0) {
-        return CPU_COUNT(&set);
-    }
-    return static_cast<int>(std::thread::hardware_concurrency());
-}
-
-// A decode the program waits for may take the second core unless the worker still uses it (a
-// cancelled job ends at its next read).
-Cores AheadDecoder::cores_for_caller() const {
-    static const bool two_available = processors_available() >= 2;
-    const bool worker_busy = running_.has_value() && !cancel_.load();
-    return !worker_busy && two_available ? Cores::two : Cores::one;
+    return decode_relayed(info, taken.replay(*file), taken.ended);
 }
 
 HRESULT AheadDecoder::hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap,
-                                const Comparison& taken, const StreamBuffer& file) {
+                                const Comparison& taken, std::span<const std::uint8_t> file) {
     const HBITMAP handle = gdi::attach_bitmap(std::move(bitmap));
     if (handle == nullptr) {
-        return decode_relayed(info, taken.replay(file), taken.ended, Cores::one);
+        return decode_relayed(info, taken.replay(file), taken.ended);
     }
     *info.phBM = handle;
     ++handed_over_;
@@ -585,7 +529,6 @@ void AheadDecoder::stop() {
     finished_.reset();
     stopping_ = false;
     last_settings_.reset();
-    file_room_.release();
 }
 
 }  // namespace

@@ -21,8 +21,5 @@ void stop_decoding_ahead();
 // none is.
 std::uint64_t pictures_handed_over();
 bool wait_until_ahead_idle(std::chrono::milliseconds timeout);
-// Likewise: how many pictures so far were decoded on two threads (a large JPEG the program
-// waited for while nothing was decoded ahead).
-std::uint64_t pictures_decoded_on_two_threads();
 
 }  // namespace plat::imgdec

@@ -13,14 +13,11 @@
 // the file has shown at least the bytes its first scan cannot do without (a bit a block), and
 // within kMaxCodecBytes (the codec's memory manager refuses more at once). The number of scans is
 // bounded by the work they bring: scans x blocks.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
+#include <memory>
 #include <vector>
 
 #include "platform/imgdec/image_limits.h"
@@ -28,16 +25,13 @@
 #include "platform/imgdec/private/decode_guard.h"
 #include "platform/imgdec/private/exif.h"
 #include "platform/imgdec/private/format_decoders.h"
-#include "platform/imgdec/private/fresh_rows.h"
 #include "platform/imgdec/private/image_writer.h"
-#include "platform/imgdec/private/jpeg_failure.h"
-#include "platform/imgdec/private/jpeg_lower_rows.h"
-#include "platform/imgdec/private/jpeg_source_skip.h"
 
 // The codec's header defines TRUE and FALSE as macros; the platform's constants come first.
 #include <jpeglib.h>
 #undef TRUE
 #undef FALSE
+#include <jerror.h>
 
 namespace plat::imgdec {
 namespace {
@@ -52,35 +46,35 @@ constexpr std::uint64_t kScanBlockBudget = std::uint64_t{1} << 28;
 constexpr std::size_t kPieceBytes = std::size_t{64} << 10;
 // Rows asked of the codec in one call (it makes them in groups of up to 16 anyway).
 constexpr int kRowsPerCall = 16;
-// A picture the program waits for is decoded on two threads from this size (below it, starting
-// the second one costs more than it brings), when its file is at most kWholeFileBytes: the
-// second decompressor reads the file from its start, so the file is kept whole.
-constexpr std::uint64_t kTwoThreadsFromPixels = std::uint64_t{1} << 20;
-constexpr std::size_t kWholeFileBytes = std::size_t{64} << 20;
-// How often the memory of the gathered file that both threads have read is given back.
-constexpr JDIMENSION kReleaseEveryRows = 128;
 
-struct JpegSession : JpegFailure {
+struct JpegSession {
+    // The codec reports errors through a callback that must not return: back to here.
+    std::jmp_buf failure{};
     jpeg_decompress_struct cinfo{};
     jpeg_error_mgr errors{};
     jpeg_source_mgr source_manager{};
     jpeg_progress_mgr progress{};
     ByteSource* source = nullptr;
-    // The bytes the codec reads from. While the file is kept whole (`growing`), held has room
-    // reserved for kWholeFileBytes and every piece is added after the last; else each piece
-    // takes the place of the one before.
-    std::vector<std::uint8_t> held;
-    bool growing = false;
-    std::unique_ptr<GrowingFile> shared;  // held as the second decompressor sees it
-    bool whole_file = false;              // every byte of the file is in held
-    std::size_t codec_end = 0;            // the end of the bytes handed to the codec so far
-    std::size_t released = 0;             // held's memory before this is given back
+    std::vector<std::uint8_t> held;  // the bytes the codec reads from
     int max_scans = kMaxScans;
     HRESULT failure_result = IMGDEC_E_CORRUPT;
 };
 
 JpegSession& session_of(j_common_ptr cinfo) {
-    return *static_cast<JpegSession*>(static_cast<JpegFailure*>(cinfo->client_data));
+    return *static_cast<JpegSession*>(cinfo->client_data);
+}
+
+[[noreturn]] void jump_to_failure(j_common_ptr cinfo) {
+    std::longjmp(session_of(cinfo).failure, 1);
+}
+
+// A scan that meets a marker before its last block is a truncated file closed with an end
+// marker, and fails; every other warning only flags damaged bits, which the codec fills as best
+// it can. Nothing is printed.
+void fail_on_cut_scan(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+        jump_to_failure(cinfo);
+    }
 }
 
 void on_progress(j_common_ptr cinfo) {
@@ -92,49 +86,9 @@ void on_progress(j_common_ptr cinfo) {
 
 void init_source(j_decompress_ptr) {}
 
-// Adds the next piece of the file after the bytes held; false when the file has ended, or there
-// is no more room to keep it whole (the pieces then take each other's place).
-bool gather_piece(JpegSession& s) {
-    const std::size_t size = s.held.size();
-    if (size + kPieceBytes > kWholeFileBytes) {
-        s.growing = false;
-        return false;
-    }
-    s.held.resize(size + kPieceBytes);
-    const std::size_t got = s.source->read(s.held.data() + size, kPieceBytes);
-    s.held.resize(size + got);
-    if (s.shared) {
-        s.shared->publish(s.held.size());
-    }
-    if (got < kPieceBytes) {
-        s.whole_file = true;
-    }
-    return got > 0;
-}
-
-// Every piece of the file, up to kWholeFileBytes; the second decompressor reads them as they
-// come.
-void gather_rest(JpegSession& s) {
-    while (!s.whole_file && gather_piece(s)) {
-    }
-    if (s.shared) {
-        s.shared->end();
-    }
-}
-
+// The next piece of the file; the picture fails when the data ends before the image does.
 boolean fill_input_buffer(j_decompress_ptr cinfo) {
     JpegSession& s = session_of(reinterpret_cast<j_common_ptr>(cinfo));
-    // Bytes held but not yet the codec's (gathered while it decoded rows), or a new piece.
-    if (s.codec_end < s.held.size() || (s.growing && !s.whole_file && gather_piece(s))) {
-        cinfo->src->next_input_byte = s.held.data() + s.codec_end;
-        cinfo->src->bytes_in_buffer = s.held.size() - s.codec_end;
-        s.codec_end = s.held.size();
-        return TRUE;
-    }
-    if (s.growing || s.whole_file) {
-        // The file ended.
-        jump_to_failure(reinterpret_cast<j_common_ptr>(cinfo));
-    }
     s.held.resize(std::max(s.held.size(), kPieceBytes));
     const std::size_t count = s.source->read(s.held.data(), s.held.size());
     if (count == 0) {
@@ -142,8 +96,20 @@ boolean fill_input_buffer(j_decompress_ptr cinfo) {
     }
     cinfo->src->next_input_byte = s.held.data();
     cinfo->src->bytes_in_buffer = count;
-    s.codec_end = s.held.size();
     return TRUE;
+}
+
+void skip_input_data(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr& src = *cinfo->src;
+    while (count > 0) {
+        if (src.bytes_in_buffer == 0) {
+            fill_input_buffer(cinfo);  // more, or the session's failure exit
+        }
+        const std::size_t step = std::min(src.bytes_in_buffer, static_cast<std::size_t>(count));
+        src.next_input_byte += step;
+        src.bytes_in_buffer -= step;
+        count -= static_cast<long>(step);
+    }
 }
 
 void term_source(j_decompress_ptr) {}
@@ -163,7 +129,6 @@ bool hold_ahead(JpegSession& s, std::size_t wanted) {
     const std::size_t got = s.source->read(s.held.data() + have, wanted - have);
     src.next_input_byte = s.held.data();
     src.bytes_in_buffer = have + got;
-    s.codec_end = s.held.size();
     return have + got >= wanted;
 }
 
@@ -244,35 +209,10 @@ bool every_component_began(const jpeg_decompress_struct& cinfo) {
     return true;
 }
 
-// Gives back the memory of the gathered file that both decompressors have read past (they only
-// read forwards), so that the file does not stay whole beside the whole bitmap.
-void release_read_bytes(JpegSession& s, const JpegLowerRows& lower) {
-    if (!s.growing) {
-        return;  // the pieces take each other's place now
-    }
-    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    // The codec may still look a little behind its pointer (its bit buffer): keep a margin.
-    constexpr std::size_t kMargin = std::size_t{64} << 10;
-    const auto own = static_cast<std::size_t>(s.source_manager.next_input_byte - s.held.data());
-    const std::size_t both = std::min(own, lower.bytes_read());
-    if (both < kMargin) {
-        return;
-    }
-    const auto start = reinterpret_cast<std::uintptr_t>(s.held.data());
-    const std::uintptr_t from =
-        std::max((start + s.released + page - 1) / page * page, (start + page - 1) / page * page);
-    const std::uintptr_t to = (start + both - kMargin) / page * page;
-    if (to > from && madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED) == 0) {
-        s.released = to - start;
-    }
-}
-
-// Decodes rows straight into the bitmap, as many as the codec gives per call, up to (not
-// including) `end_row`. With a second thread reading the same file, what both have read is
-// given back as the rows go.
-void read_native_rows(JpegSession& s, ImageWriter& writer, JDIMENSION end_row,
-                      const JpegLowerRows* lower = nullptr) {
+// Decodes rows straight into the bitmap, as many as the codec gives per call.
+void read_native_rows(JpegSession& s, ImageWriter& writer) {
     jpeg_decompress_struct& cinfo = s.cinfo;
+    const JDIMENSION end_row = cinfo.output_height;
     while (cinfo.output_scanline < end_row) {
         JSAMPROW rows[kRowsPerCall];
         const int most =
@@ -292,97 +232,19 @@ void read_native_rows(JpegSession& s, ImageWriter& writer, JDIMENSION end_row,
         for (JDIMENSION i = 0; i < got; ++i) {
             writer.commit_native_row();
         }
-        if (lower != nullptr && cinfo.output_scanline % kReleaseEveryRows < got) {
-            release_read_bytes(s, *lower);
-        }
     }
-}
-
-// The bytes of one row as the codec makes it, which lands in the bitmap as it is.
-int row_bytes_of(const jpeg_decompress_struct& cinfo, const ImageWriter& writer) {
-    return static_cast<int>(cinfo.output_width) * writer.bits_per_pixel() / 8;
-}
-
-// Whether a second thread may make some of the rows: a baseline picture whose file is kept
-// whole, its rows landing in the bitmap as they are.
-bool two_threads_fit(const JpegSession& s, const ImageWriter& writer, Cores cores) {
-    const jpeg_decompress_struct& cinfo = s.cinfo;
-    const bool worth_it =
-        std::uint64_t{cinfo.output_width} * cinfo.output_height >= kTwoThreadsFromPixels;
-    return cores == Cores::two && s.growing && cinfo.progressive_mode == 0 && worth_it &&
-           writer.rows_in_place();
-}
-
-// Starts the second decompressor, which reads the file as the rest of it is gathered here, and
-// writes rows to the bitmap, whose memory is `fresh` or not.
-// When the file is too large to keep whole, it is stopped again (its rows count only if it
-// was done), and the pieces here take each other's place from then on. None when no thread
-// could be started.
-std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWriter& writer,
-                                                bool fresh) {
-    const jpeg_decompress_struct& cinfo = s.cinfo;
-    const ImageWriter::RowsInPlace rows = *writer.rows_in_place();
-    const JpegRowFormat format{cinfo.scale_num, static_cast<int>(cinfo.out_color_space)};
-    s.shared = std::make_unique<GrowingFile>(s.held.data());
-    s.shared->publish(s.held.size());
-    std::unique_ptr<JpegLowerRows> lower;
-    try {
-        lower = std::make_unique<JpegLowerRows>(
-            *s.shared, format, static_cast<int>(cinfo.output_height),
-            cinfo.max_v_samp_factor * cinfo.min_DCT_scaled_size,
-            JpegRowsOut{rows.first_row, rows.step_bytes, row_bytes_of(cinfo, writer), fresh});
-    } catch (const std::system_error&) {
-        return nullptr;  // the system has no thread to spare: one thread makes every row
-    }
-    gather_rest(s);
-    if (!s.whole_file) {
-        lower->stop();
-    }
-    return lower;
-}
-
-// The upper rows here, the lower ones on the second thread, split where it chose; the rest
-// here too when it made none. Returns false when the rows fail.
-bool read_rows_on_two_threads(JpegSession& s, ImageWriter& writer, JpegLowerRows& lower,
-                              FreshRows& fresh) {
-    jpeg_decompress_struct& cinfo = s.cinfo;
-    const JDIMENSION height = cinfo.output_height;
-    for (;;) {
-        const JDIMENSION from = cinfo.output_scanline;
-        const auto wanted = static_cast<int>(std::min<JDIMENSION>(height, from + kRowsPerCall));
-        const auto end = static_cast<JDIMENSION>(lower.rows_for_program(wanted));
-        if (end <= from) {
-            break;
-        }
-        fresh.before_rows(static_cast<int>(from), static_cast<int>(end - from),
-                          static_cast<int>(height));
-        read_native_rows(s, writer, end, &lower);
-    }
-    if (cinfo.output_scanline < height && lower.finish()) {
-        // The codec's own end-of-picture checks ran on the second thread.
-        while (writer.rows_delivered() < static_cast<int>(height)) {
-            writer.commit_native_row();
-        }
-        return writer.complete();
-    }
-    lower.finish();
-    read_native_rows(s, writer, height, &lower);
-    jpeg_finish_decompress(&cinfo);
-    return writer.complete();
 }
 
 // Everything that may longjmp lives here; the caller owns every object with a destructor.
 // Returns IMGDEC_S_OK once the writer has every row.
-HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
-            std::unique_ptr<ImageWriter>& writer, std::vector<std::uint8_t>& row,
-            std::unique_ptr<JpegLowerRows>& lower) {
+HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<ImageWriter>& writer,
+            std::vector<std::uint8_t>& row) {
     jpeg_decompress_struct& cinfo = s.cinfo;
     if (setjmp(s.failure) != 0) {
         return s.failure_result;
     }
     jpeg_create_decompress(&cinfo);
     cinfo.mem->max_memory_to_use = static_cast<long>(kMaxCodecBytes);
-    cinfo.client_data = static_cast<JpegFailure*>(&s);
     cinfo.src = &s.source_manager;
     s.source_manager.init_source = init_source;
     s.source_manager.fill_input_buffer = fill_input_buffer;
@@ -409,7 +271,6 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
     // each block of the first component in a bit at least; an arithmetic-coded file that shows
     // less is taken for one that claims more than it holds.
     if (jpeg_has_multiple_scans(&cinfo) != 0) {
-        s.growing = false;
         const std::uint64_t first_blocks =
             std::uint64_t{cinfo.comp_info[0].width_in_blocks} * cinfo.comp_info[0].height_in_blocks;
         if (!hold_ahead(s, static_cast<std::size_t>(first_blocks / 8))) {
@@ -444,22 +305,8 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
         jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
     }
     const bool inverted = cinfo.saw_Adobe_marker != 0;
-    if (native && two_threads_fit(s, *writer, cores)) {
-        const ImageWriter::RowsInPlace rows = *writer->rows_in_place();
-        const bool fresh_memory =
-            rows_are_fresh(rows.first_row, rows.step_bytes, static_cast<int>(cinfo.output_height));
-        FreshRows fresh(rows.first_row, rows.step_bytes, row_bytes_of(cinfo, *writer),
-                        fresh_memory);
-        lower = start_lower_rows(s, *writer, fresh_memory);
-        if (lower) {
-            return read_rows_on_two_threads(s, *writer, *lower, fresh) ? IMGDEC_S_OK
-                                                                       : IMGDEC_E_CORRUPT;
-        }
-    }
-    // One thread: the pieces need not stay.
-    s.growing = false;
     if (native) {
-        read_native_rows(s, *writer, cinfo.output_height);
+        read_native_rows(s, *writer);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW target_row = row.data();
@@ -478,31 +325,22 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, Cores cores,
 
 }  // namespace
 
-HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap,
-                    Cores cores) {
+HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
     JpegSession session;
     session.cinfo.err = jpeg_std_error(&session.errors);
     session.errors.error_exit = jump_to_failure;
     session.errors.emit_message = fail_on_cut_scan;
+    session.cinfo.client_data = &session;
     session.source = &source;
-    if (cores == Cores::two) {
-        // Address space for the most the file may have: growing never moves what is held, and
-        // only the pages the file fills become memory.
-        session.held.reserve(kWholeFileBytes);
-        session.growing = true;
-    }
     std::unique_ptr<ImageWriter> writer;
     std::vector<std::uint8_t> row;
-    std::unique_ptr<JpegLowerRows> lower;
     HRESULT result = IMGDEC_E_CORRUPT;
     try {
-        result = run(session, info, cores, writer, row, lower);
+        result = run(session, info, writer, row);
     } catch (...) {
-        lower.reset();
         jpeg_destroy_decompress(&session.cinfo);
         throw;
     }
-    lower.reset();
     jpeg_destroy_decompress(&session.cinfo);
     if (result < 0 || writer == nullptr || !writer->complete()) {
         return result < 0 ? result : IMGDEC_E_CORRUPT;

@@ -33,10 +33,10 @@ bool record_is_usable(const DecompressImageInfo* info) {
            (info->iBitDepth == 16 || info->iBitDepth == 24 || info->iBitDepth == 32);
 }
 
-HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap, Cores cores) {
+HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
     switch (detect_format(source.peek(kFormatDetectBytes))) {
         case ImageFormat::jpeg:
-            return decode_jpeg(info, source, bitmap, cores);
+            return decode_jpeg(info, source, bitmap);
         case ImageFormat::png:
             return decode_png(info, source, bitmap);
         case ImageFormat::gif:
@@ -59,12 +59,11 @@ HRESULT decode(DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap, C
 }
 
 // Decodes from `source` within the decode's `scope`; see decode_record.
-HRESULT decode_source(DecompressImageInfo* info, ByteSource& source, const DecodeScope& scope,
-                      Cores cores) {
+HRESULT decode_source(DecompressImageInfo* info, ByteSource& source, const DecodeScope& scope) {
     HBITMAP bitmap = nullptr;
     HRESULT result = IMGDEC_E_CORRUPT;
     try {
-        result = decode(*info, source, bitmap, cores);
+        result = decode(*info, source, bitmap);
     } catch (const std::bad_alloc&) {
         result = IMGDEC_E_OUTOFMEMORY;
     }
@@ -94,16 +93,16 @@ HRESULT decode_source(DecompressImageInfo* info, ByteSource& source, const Decod
 
 }  // namespace
 
-HRESULT decode_record(DecompressImageInfo* info, Cores cores) {
+HRESULT decode_record(DecompressImageInfo* info) {
     const DecodeScope scope;
     ByteSource source(*info);
-    return decode_source(info, source, scope, cores);
+    return decode_source(info, source, scope);
 }
 
 HRESULT decode_in_memory(DecompressImageInfo* info, StreamInMemory stream) {
     const DecodeScope scope;
     ByteSource source(*info, stream);
-    return decode_source(info, source, scope, Cores::one);
+    return decode_source(info, source, scope);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // its bytes and settings, and every decode gives what a decode without it gives, whatever the
 // worker is doing at the time. Meant to run under ThreadSanitizer as well.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -229,6 +230,22 @@ TEST_F(DecodeAhead, AFileThatCannotBeReadOrDecodedLeavesNothingAhead) {
     const std::uint64_t before = plat::imgdec::pictures_handed_over();
     EXPECT_EQ(decode(junk).result, IMGDEC_E_UNKNOWN_FORMAT);
     EXPECT_EQ(plat::imgdec::pictures_handed_over(), before);
+}
+
+// A pipe put in a picture's place is no file to the worker: it neither waits for a writer
+// nor holds up the next change or the end of the program.
+TEST_F(DecodeAhead, APipeInAPicturesPlaceHoldsNothingUp) {
+    const fs::path pipe = folder_ / "slide.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const Bytes next = imgdec_fixtures::encode_jpeg(imgdec_fixtures::photo_like(320, 240, 12));
+    const Outcome alone = decode(next);
+    Prime();
+    Name(pipe);
+    ASSERT_TRUE(plat::imgdec::wait_until_ahead_idle(kPatience));
+    ExpectSame(decode(next), alone);
+    Name(pipe);
+    plat::imgdec::stop_decoding_ahead();
+    EXPECT_TRUE(plat::imgdec::wait_until_ahead_idle(0ms));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace plat::imgdec {
 
 // Decodes a usable record's stream into a new bitmap of the calling thread's object table:
 // *info->phBM is set on success only, and the progress callback told once at the end.
-HRESULT decode_record(DecompressImageInfo* info, Cores cores = Cores::one);
+HRESULT decode_record(DecompressImageInfo* info);
 // Likewise for a stream already in memory, read where it lies: the record's callback and buffer
 // are not used.
 HRESULT decode_in_memory(DecompressImageInfo* info, StreamInMemory stream);

@@ -10,12 +10,7 @@
 
 namespace plat::imgdec {
 
-// Whether a decode may take a second processor core for itself: only one the program waits
-// for while nothing else is being decoded.
-enum class Cores { one, two };
-
-HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap,
-                    Cores cores);
+HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
 HRESULT decode_png(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
 HRESULT decode_gif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
 HRESULT decode_bmp(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);

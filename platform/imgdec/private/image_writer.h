@@ -70,9 +70,9 @@ public:
     std::ptrdiff_t stride_bytes() const { return view_.stride_bytes; }
 
     // Where every stream row lands when rows land in the bitmap as they are: row y at
-    // first_row + y * step_bytes. Lets another thread fill later rows while this one delivers
-    // the earlier ones; they are taken with commit_native_row once filled. Only before the
-    // first row is committed; empty otherwise.
+    // first_row + y * step_bytes. Lets a codec write the whole picture in one call; its rows are
+    // taken with commit_native_row once filled. Only before the first row is committed; empty
+    // otherwise.
     struct RowsInPlace {
         std::uint8_t* first_row = nullptr;
         std::ptrdiff_t step_bytes = 0;

@@ -1,13 +1,11 @@
-// A large baseline JPEG that the program waits for is decoded on two threads, the lower rows by
-// a second decompressor. Its pixels must be the codec's own, row for row, whatever the layout.
+// A JPEG's pixels are the codec's own, row for row, whatever its layout: every sampling, colour
+// coding and restart interval goes through the codec's API and lands in the bitmap unchanged.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
-#include "platform/imgdec/decode_ahead.h"
 #include "tests/imgdec/decode_harness.h"
 
 #include <jpeglib.h>
@@ -17,13 +15,9 @@ namespace {
 
 using namespace imgdec_fixtures;
 
-// Over the size from which the decode takes a second thread.
-constexpr int kWidth = 1100;
-constexpr int kHeight = 1000;
-// The second thread takes rows only when it gets ahead of the program's thread: on a crowded
-// machine (the sanitizer builds, tests run side by side) it may start too late several times
-// in a row. A decode that stays on one thread is still checked for its pixels.
-constexpr int kAttempts = 20;
+// Several rows of MCUs, and rows whose width is no whole number of MCUs.
+constexpr int kWidth = 643;
+constexpr int kHeight = 481;
 
 // What the codec alone makes of the file, top row first.
 std::vector<Rgba> codec_pixels(const Bytes& file) {
@@ -60,16 +54,7 @@ std::vector<Rgba> upside_down(std::vector<Rgba> pixels, int width) {
     return pixels;
 }
 
-class DecodeJpegTwoThreads : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (std::thread::hardware_concurrency() < 2) {
-            GTEST_SKIP() << "one processor: pictures are decoded on one thread";
-        }
-    }
-};
-
-TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
+TEST(DecodeJpegCodecPixels, PixelsAreTheCodecsOwnInEveryLayout) {
     const Picture picture = photo_like(kWidth, kHeight, 11);
     struct Case {
         const char* name;
@@ -92,8 +77,6 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
          32,
          false},
         {"4:4:4, a restart marker every 5 MCUs", {.quality = 90, .restart_mcus = 5}, 24, false},
-        // No row begins an interval the codec would number as its first: the codec reads
-        // through the upper rows itself.
         {"4:2:0, a restart marker every 70 MCUs",
          {.quality = 90, .subsample = true, .restart_mcus = 70},
          32,
@@ -112,28 +95,19 @@ TEST_F(DecodeJpegTwoThreads, PixelsAreTheCodecsOwnInEveryLayout) {
         for (Rgba& pixel : expected) {
             pixel = quantised(pixel, c.depth);
         }
-        // The second thread takes rows only when it gets ahead of the program's thread; on a
-        // crowded machine it may start too late, and the program's thread makes them all.
-        bool on_two_threads = false;
-        for (int attempt = 0; attempt < kAttempts && !on_two_threads; ++attempt) {
-            const std::uint64_t before = plat::imgdec::pictures_decoded_on_two_threads();
-            const Outcome outcome = decode(file, {.bits_per_pixel = c.depth});
-            on_two_threads = plat::imgdec::pictures_decoded_on_two_threads() == before + 1;
-            ASSERT_EQ(outcome.result, IMGDEC_S_OK) << c.name;
-            ASSERT_EQ(outcome.width, kWidth) << c.name;
-            ASSERT_EQ(outcome.height, kHeight) << c.name;
-            const auto differs =
-                std::mismatch(expected.begin(), expected.end(), outcome.pixels.begin());
-            EXPECT_TRUE(differs.first == expected.end())
-                << c.name << ": first difference at pixel " << (differs.first - expected.begin());
-        }
-        EXPECT_TRUE(on_two_threads) << c.name;
+        const Outcome outcome = decode(file, {.bits_per_pixel = c.depth});
+        ASSERT_EQ(outcome.result, IMGDEC_S_OK) << c.name;
+        ASSERT_EQ(outcome.width, kWidth) << c.name;
+        ASSERT_EQ(outcome.height, kHeight) << c.name;
+        const auto differs =
+            std::mismatch(expected.begin(), expected.end(), outcome.pixels.begin());
+        EXPECT_TRUE(differs.first == expected.end())
+            << c.name << ": first difference at pixel " << (differs.first - expected.begin());
     }
 }
 
-// Cut anywhere, in the upper rows, the lower ones or the end marker, the file fails as a
-// truncated picture does on one thread.
-TEST_F(DecodeJpegTwoThreads, ATruncatedFileFailsWhereverItEnds) {
+// Cut anywhere, high or low in the picture or in its end marker, the file fails.
+TEST(DecodeJpegCodecPixels, ATruncatedFileFailsWhereverItEnds) {
     const Picture picture = photo_like(kWidth, kHeight, 12);
     for (const int restart_rows : {0, 1}) {
         const Bytes file = encode_jpeg(picture, {.quality = 90, .restart_rows = restart_rows});
@@ -148,13 +122,12 @@ TEST_F(DecodeJpegTwoThreads, ATruncatedFileFailsWhereverItEnds) {
     }
 }
 
-// A restart marker out of sequence, above or below where the second thread begins: the codec
-// resynchronises there as it does on one thread, whichever thread meets it.
-TEST_F(DecodeJpegTwoThreads, ARestartMarkerOutOfSequenceIsMetAsOnOneThread) {
+// A restart marker out of sequence, high or low in the picture: the codec resynchronises there
+// in its own way, and the pixels are still its own.
+TEST(DecodeJpegCodecPixels, ARestartMarkerOutOfSequenceIsMetAsOnOneThread) {
     const Bytes file = encode_jpeg(photo_like(kWidth, kHeight, 14),
                                    {.quality = 90, .subsample = true, .restart_rows = 1});
-    constexpr int kLowerMarker = 50;  // of 62, in the second thread's rows
-    for (const int damaged_marker : {10, kLowerMarker}) {
+    for (const int damaged_marker : {3, 25}) {
         Bytes damaged = file;
         int markers = 0;
         for (std::size_t i = 0; i + 1 < damaged.size(); ++i) {
@@ -165,30 +138,10 @@ TEST_F(DecodeJpegTwoThreads, ARestartMarkerOutOfSequenceIsMetAsOnOneThread) {
             }
         }
         const std::vector<Rgba> expected = codec_pixels(damaged);
-        bool on_two_threads = false;
-        for (int attempt = 0; attempt < kAttempts && !on_two_threads; ++attempt) {
-            const std::uint64_t before = plat::imgdec::pictures_decoded_on_two_threads();
-            const Outcome outcome = decode(damaged);
-            on_two_threads = plat::imgdec::pictures_decoded_on_two_threads() == before + 1;
-            ASSERT_EQ(outcome.result, IMGDEC_S_OK) << damaged_marker;
-            EXPECT_TRUE(outcome.pixels == expected) << damaged_marker;
-        }
-        // Past a marker out of sequence no row is begun: above the split, the program's thread
-        // makes every row.
-        EXPECT_EQ(on_two_threads, damaged_marker == kLowerMarker) << damaged_marker;
+        const Outcome outcome = decode(damaged);
+        ASSERT_EQ(outcome.result, IMGDEC_S_OK) << damaged_marker;
+        EXPECT_TRUE(outcome.pixels == expected) << damaged_marker;
     }
-}
-
-// A file too large to keep whole (here: a picture followed by more bytes than that) is read
-// on in pieces, and none of the bytes gathered before that was known are lost.
-TEST_F(DecodeJpegTwoThreads, AFileTooLargeToKeepWholeLosesNoBytes) {
-    const Bytes picture = encode_jpeg(photo_like(kWidth, kHeight, 13), {.quality = 90});
-    const std::vector<Rgba> expected = codec_pixels(picture);
-    Bytes file = picture;
-    file.resize(picture.size() + (std::size_t{65} << 20), 0);
-    const Outcome outcome = decode(file);
-    ASSERT_EQ(outcome.result, IMGDEC_S_OK);
-    EXPECT_TRUE(outcome.pixels == expected);
 }
 
 }  // namespace
