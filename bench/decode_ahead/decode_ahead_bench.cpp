@@ -2,7 +2,7 @@
 // runs a show of camera-like pictures with `idle` steps long enough for the decode ahead before
 // each Next, and --timings gives each Next's wall time. The reference is the codec alone
 // decoding the same files from memory into a 32-bit buffer it reuses, measured in the same run,
-// interleaved with the program's runs. Prints the ratio of the medians (target 0.25) and the
+// interleaved with the program's runs. Prints the ratio of the medians (target 0.10) and the
 // program's peak memory against the size of one bitmap.
 #include <spawn.h>
 #include <sys/resource.h>
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr double kTarget = 0.25;
+constexpr double kTarget = 0.10;
 constexpr int kRounds = 3;         // program runs per case, each followed by codec decodes
 constexpr int kChangesPerRun = 4;  // Next steps per run
 constexpr int kPicturesPerShow = 3;
