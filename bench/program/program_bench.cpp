@@ -499,7 +499,7 @@ int main(int argc, char** argv) {
         {"WebP lossless", ".webp", imgdec_fixtures::encode_webp_lossless, webp_alone},
         {"TIFF LZW", ".tif", [](const Picture& p) { return imgdec_fixtures::encode_tiff(p); },
          tiff_alone},
-        {"TIFF uncompressed (loop)", ".tif",
+        {"TIFF uncompressed", ".tif",
          [](const Picture& p) { return imgdec_fixtures::encode_tiff(p, 1, false, 1, 16); },
          tiff_alone},
         {"TIFF deflate", ".tif",
@@ -557,8 +557,8 @@ int main(int argc, char** argv) {
             const double estimate_start = cpu_now();
             format.alone(files[0], estimate_buffer);
             const double estimate = std::max(cpu_now() - estimate_start, 1e-4);
-            const int nexts = std::clamp(static_cast<int>(kMeasuredSeconds / estimate), kMinNexts,
-                                         kMaxNexts);
+            const int nexts =
+                std::clamp(static_cast<int>(kMeasuredSeconds / estimate), kMinNexts, kMaxNexts);
             const fs::path nexts_path = nexts_script(nexts);
             std::vector<double> program;
             std::vector<double> codec;

@@ -70,9 +70,22 @@ struct Job {
     friend bool operator==(const Job&, const Job&) = default;
 };
 
+// A file's bytes, read whole; memory that the read fills at once, never set beforehand.
+class FileContent {
+public:
+    explicit FileContent(std::size_t size)
+        : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(size)), size_(size) {}
+    std::span<std::uint8_t> bytes() { return {bytes_.get(), size_}; }
+    std::span<const std::uint8_t> bytes() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> bytes_;
+    std::size_t size_;
+};
+
 // The file a job read whole. The program's thread compares a caller's stream with it while the
 // worker may still decode from it, so neither changes it once it is read.
-using FileBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+using FileBytes = std::shared_ptr<const FileContent>;
 
 struct Finished {
     Job job;
@@ -242,30 +255,31 @@ private:
 
 // Reads the whole file, in slices so that a cancel is seen between them; null when it cannot be
 // read, is cancelled, or is not the length it had when opened.
-std::shared_ptr<std::vector<std::uint8_t>> read_whole_file(const AheadFile& file,
-                                                           const std::atomic<bool>& cancel) {
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(file.length());
+std::shared_ptr<FileContent> read_whole_file(const AheadFile& file,
+                                             const std::atomic<bool>& cancel) {
+    auto content = std::make_shared<FileContent>(static_cast<std::size_t>(file.length()));
+    const std::span<std::uint8_t> bytes = content->bytes();
     std::size_t done = 0;
-    while (done < bytes->size()) {
+    while (done < bytes.size()) {
         if (cancel.load(std::memory_order_relaxed)) {
             return nullptr;
         }
-        const std::size_t slice = std::min(kFileSliceBytes, bytes->size() - done);
+        const std::size_t slice = std::min(kFileSliceBytes, bytes.size() - done);
         const ssize_t count =
-            ::pread(file.descriptor(), bytes->data() + done, slice, static_cast<off_t>(done));
+            ::pread(file.descriptor(), bytes.data() + done, slice, static_cast<off_t>(done));
         if (count == 0 || (count < 0 && errno != EINTR)) {
             return nullptr;
         }
         done += count > 0 ? static_cast<std::size_t>(count) : 0;
     }
-    return bytes;
+    return content;
 }
 
 // What the worker does with a named file, by its first bytes and its length.
 enum class AheadPlan {
     decode,
-    // Pictures stored as plain pixels (BMP, uncompressed TIFF): converting them costs less than
-    // reading them twice and comparing the program's stream with the worker's file. The
+    // Pictures stored as plain pixels (BMP): converting them as the program's stream comes costs
+    // less than reading them twice and comparing the stream with the worker's file. The
     // program's thread decodes them.
     leave_to_program,
     // A file in no known format, or too long to be read whole ahead of need: the program's
@@ -284,10 +298,6 @@ AheadPlan plan_for(const AheadFile& file) {
             return AheadPlan::skip;
         case ImageFormat::bmp:
             return AheadPlan::leave_to_program;
-        case ImageFormat::tiff:
-            return tiff_stores_plain_samples(file.descriptor(), file.length())
-                       ? AheadPlan::leave_to_program
-                       : AheadPlan::decode;
         default:
             return AheadPlan::decode;
     }
@@ -394,7 +404,7 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
     if (!file.is_open() || plan_for(file) != AheadPlan::decode) {
         return std::nullopt;
     }
-    std::shared_ptr<const std::vector<std::uint8_t>> bytes = read_whole_file(file, cancel_);
+    std::shared_ptr<const FileContent> bytes = read_whole_file(file, cancel_);
     if (bytes == nullptr) {
         return std::nullopt;
     }
@@ -417,7 +427,7 @@ std::optional<Finished> AheadDecoder::decode_job(const Job& job) {
     const SourcePixelCap cap(ahead_pixel_cap(job.settings.bit_depth));
     // Read where it lies: the decoder takes its pieces, and the codecs that need the file at
     // once the whole of it, without a copy.
-    if (decode_in_memory(&info, {*bytes, &cancel_}) < 0 || cancel_.load()) {
+    if (decode_in_memory(&info, {bytes->bytes(), &cancel_}) < 0 || cancel_.load()) {
         return std::nullopt;
     }
     gdi::LooseBitmap loose = gdi::detach_bitmap(bitmap);
@@ -433,13 +443,22 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     std::optional<Finished> dropped;
     FileBytes file;
     {
-        const std::lock_guard<std::mutex> hold(mutex_);
-        queued_.reset();  // this decode comes first; the program names the next one after it
-        // A job still reading its file is not waited for (a read may take long, or never end):
-        // it is cancelled, and the picture decoded here.
+        std::unique_lock<std::mutex> lock(mutex_);
+        // A job named but not yet begun is most likely this very picture, asked for at once
+        // (changes in quick succession): an idle worker is about to take it. One still busy
+        // with a job no longer wanted may be inside a codec call that cannot be interrupted,
+        // so its queue is dropped and the picture decoded here. A job that has just begun is
+        // about to know whether it decodes its picture at all (a look at the file's first
+        // bytes) and to have read it: the stream is compared with it. Its file is a regular
+        // one, opened without waiting, so the read ends as soon as the program's own read of
+        // the same file would.
+        if (queued_ && (running_ || queued_->settings != settings)) {
+            queued_.reset();
+        }
+        changed_.wait(
+            lock, [this] { return !queued_ && (!running_ || running_file_ || cancel_.load()); });
         const bool finished_fits = finished_ && finished_->job.settings == settings;
-        const bool running_fits =
-            running_ && running_file_ && running_->settings == settings && !cancel_.load();
+        const bool running_fits = running_ && running_->settings == settings && !cancel_.load();
         if (finished_fits) {
             file = finished_->file;
         } else {
@@ -459,11 +478,11 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     // The memory of the bitmap just replaced stays waiting: the worker's next picture takes it
     // over, so the peak stays at two bitmaps (the one shown and the one decoded ahead) and no
     // decode faults in fresh pages.
-    const Comparison taken = compare_stream(info, *file);
+    const Comparison taken = compare_stream(info, file->bytes());
     if (taken.bad_callback) {
         return IMGDEC_E_BAD_CALLBACK;
     }
-    const bool same = taken.same_as(*file);
+    const bool same = taken.same_as(file->bytes());
     gdi::LooseBitmap handed;
     {
         std::unique_lock<std::mutex> lock(mutex_);
@@ -488,9 +507,9 @@ HRESULT AheadDecoder::decode(DecompressImageInfo& info) {
     }
     dropped.reset();
     if (handed) {
-        return hand_over(info, std::move(handed), taken, *file);
+        return hand_over(info, std::move(handed), taken, file->bytes());
     }
-    return decode_relayed(info, taken.replay(*file), taken.ended);
+    return decode_relayed(info, taken.replay(file->bytes()), taken.ended);
 }
 
 HRESULT AheadDecoder::hand_over(DecompressImageInfo& info, gdi::LooseBitmap bitmap,

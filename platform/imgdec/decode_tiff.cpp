@@ -5,8 +5,6 @@
 // pixels then go to the writer one strip (or tile row) at a time.
 //
 // Damaged or truncated data: the picture fails when the codec reports an error on any strip.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
@@ -78,14 +76,6 @@ struct MemoryFile {
     std::uint64_t size() const { return bytes.size(); }
 };
 
-// A file read where it lies, for a look at its first directory only.
-struct DescriptorFile {
-    int descriptor = -1;
-    std::uint64_t length = 0;
-    std::uint64_t position = 0;
-    std::uint64_t size() const { return length; }
-};
-
 tmsize_t read_proc(thandle_t handle, void* destination, tmsize_t size) {
     auto& file = *static_cast<MemoryFile*>(handle);
     const std::uint64_t available =
@@ -97,27 +87,12 @@ tmsize_t read_proc(thandle_t handle, void* destination, tmsize_t size) {
     return static_cast<tmsize_t>(count);
 }
 
-tmsize_t descriptor_read_proc(thandle_t handle, void* destination, tmsize_t size) {
-    auto& file = *static_cast<DescriptorFile*>(handle);
-    if (size <= 0 || file.position > static_cast<std::uint64_t>(INT64_MAX)) {
-        return 0;
-    }
-    const ssize_t count = ::pread(file.descriptor, destination, static_cast<std::size_t>(size),
-                                  static_cast<off_t>(file.position));
-    if (count <= 0) {
-        return 0;
-    }
-    file.position += static_cast<std::uint64_t>(count);
-    return count;
-}
-
 tmsize_t write_proc(thandle_t, void*, tmsize_t) {
     return 0;
 }
 
-template <class File>
 toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
-    auto& file = *static_cast<File*>(handle);
+    auto& file = *static_cast<MemoryFile*>(handle);
     const std::uint64_t base = whence == SEEK_CUR   ? file.position
                                : whence == SEEK_END ? file.size()
                                                     : 0;
@@ -128,9 +103,8 @@ toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
 int close_proc(thandle_t) {
     return 0;
 }
-template <class File>
 toff_t size_proc(thandle_t handle) {
-    return static_cast<File*>(handle)->size();
+    return static_cast<MemoryFile*>(handle)->size();
 }
 // The gathered file counts as mapped: the codec then decodes strips where they lie instead of
 // copying each one out first.
@@ -139,9 +113,6 @@ int map_proc(thandle_t handle, void** base, toff_t* size) {
     *base = const_cast<std::uint8_t*>(file.bytes.data());
     *size = file.bytes.size();
     return 1;
-}
-int no_map_proc(thandle_t, void**, toff_t*) {
-    return 0;
 }
 void unmap_proc(thandle_t, void*, toff_t) {}
 
@@ -416,10 +387,9 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     return IMGDEC_S_OK;
 }
 
-// The codec opened on `handle`, quiet and within the allocation bound; null when it refuses
-// the file. Throws std::bad_alloc when it has no memory for its options.
-std::unique_ptr<TIFF, TiffCloser> open_tiff(void* handle, TIFFReadWriteProc read, TIFFSeekProc seek,
-                                            TIFFSizeProc size, TIFFMapFileProc map) {
+// The codec opened on `file`, quiet and within the allocation bound; null when it refuses the
+// file. Throws std::bad_alloc when it has no memory for its options.
+std::unique_ptr<TIFF, TiffCloser> open_tiff(MemoryFile& file) {
     const std::unique_ptr<TIFFOpenOptions, OptionsDeleter> options(TIFFOpenOptionsAlloc());
     if (options == nullptr) {
         throw std::bad_alloc();
@@ -427,9 +397,9 @@ std::unique_ptr<TIFF, TiffCloser> open_tiff(void* handle, TIFFReadWriteProc read
     TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
     TIFFOpenOptionsSetErrorHandlerExtR(options.get(), quiet, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), quiet, nullptr);
-    return std::unique_ptr<TIFF, TiffCloser>(TIFFClientOpenExt("picture", "r", handle, read,
-                                                               write_proc, seek, close_proc, size,
-                                                               map, unmap_proc, options.get()));
+    return std::unique_ptr<TIFF, TiffCloser>(
+        TIFFClientOpenExt("picture", "r", &file, read_proc, write_proc, seek_proc, close_proc,
+                          size_proc, map_proc, unmap_proc, options.get()));
 }
 
 }  // namespace
@@ -444,33 +414,11 @@ HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     }
     const std::span<const std::uint8_t> bytes = gathered.bytes();
     MemoryFile file{bytes};
-    const std::unique_ptr<TIFF, TiffCloser> tiff =
-        open_tiff(&file, read_proc, seek_proc<MemoryFile>, size_proc<MemoryFile>, map_proc);
+    const std::unique_ptr<TIFF, TiffCloser> tiff = open_tiff(file);
     if (tiff == nullptr) {
         return IMGDEC_E_CORRUPT;
     }
     return decode_open(tiff.get(), info, bitmap);
-}
-
-bool tiff_stores_plain_samples(int descriptor, std::uint64_t length) {
-    if (!tiff_codec_ready()) {
-        return false;
-    }
-    DescriptorFile file{descriptor, length};
-    try {
-        // The codec reads the header and the first directory when it opens a file.
-        const std::unique_ptr<TIFF, TiffCloser> tiff =
-            open_tiff(&file, descriptor_read_proc, seek_proc<DescriptorFile>,
-                      size_proc<DescriptorFile>, no_map_proc);
-        std::uint16_t compression = 0;
-        if (tiff == nullptr) {
-            return false;
-        }
-        TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
-        return compression == COMPRESSION_NONE && sample_layout_of(tiff.get()).has_value();
-    } catch (const std::bad_alloc&) {
-        return false;  // then it is decoded ahead as any other picture
-    }
 }
 
 }  // namespace plat::imgdec

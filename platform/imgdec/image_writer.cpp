@@ -1,6 +1,7 @@
 #include "platform/imgdec/private/image_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -49,11 +50,13 @@ void bgrx_to_native(const std::uint8_t* bgrx, std::uint8_t* out, int width_px, i
 }  // namespace
 
 void rgb_to_bgrx(const std::uint8_t* rgb, std::uint8_t* bgrx, int width_px) {
+    // One store of the whole pixel (B, G, R, 0 from its low byte up): four byte stores take
+    // twice the time.
+    static_assert(std::endian::native == std::endian::little);
     for (int x = 0; x < width_px; ++x, rgb += 3, bgrx += 4) {
-        bgrx[0] = rgb[2];
-        bgrx[1] = rgb[1];
-        bgrx[2] = rgb[0];
-        bgrx[3] = 0;
+        const std::uint32_t pixel =
+            std::uint32_t{rgb[2]} | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[0]} << 16;
+        std::memcpy(bgrx, &pixel, 4);
     }
 }
 

@@ -103,9 +103,10 @@ TEST_F(DecodeAhead, TheNamedFileIsHandedOverWithTheSamePixels) {
     }
 }
 
-// Plain pixels cost less to convert than to check against the program's stream: the program's
-// thread decodes them itself; compressed ones of the same format are still decoded ahead.
-TEST_F(DecodeAhead, PicturesStoredAsPlainPixelsAreLeftToTheProgram) {
+// BMP's plain pixels cost less to convert than to check against the program's stream: the
+// program's thread decodes them itself. TIFF, which its codec reads from the whole file, is
+// decoded ahead however it is stored.
+TEST_F(DecodeAhead, BmpPicturesAreLeftToTheProgram) {
     const Picture picture = imgdec_fixtures::photo_like(160, 120, 11);
     BmpLayout bmp{.width = 160, .height = 120, .bits = 32};
     for (int y = picture.height - 1; y >= 0; --y) {
@@ -120,7 +121,7 @@ TEST_F(DecodeAhead, PicturesStoredAsPlainPixelsAreLeftToTheProgram) {
         std::uint64_t handed;
     } cases[] = {
         {"plain.bmp", bmp_file(bmp), 0},
-        {"plain.tif", imgdec_fixtures::encode_tiff_layout(picture, {.compression = 1}), 0},
+        {"plain.tif", imgdec_fixtures::encode_tiff_layout(picture, {.compression = 1}), 1},
         {"lzw.tif", imgdec_fixtures::encode_tiff_layout(picture, {.compression = 5}), 1},
     };
     for (const auto& c : cases) {

@@ -16,9 +16,6 @@ HRESULT decode_gif(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
 HRESULT decode_bmp(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
 HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
 HRESULT decode_tiff(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
-// Whether the TIFF file open as `descriptor` stores its first picture as plain 8-bit samples;
-// reads only its header and first directory, where they lie.
-bool tiff_stores_plain_samples(int descriptor, std::uint64_t length);
 // HEIF/HEIC and AVIF alike.
 HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
 HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap);
