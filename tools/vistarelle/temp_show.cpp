@@ -20,6 +20,45 @@ namespace {
 
 constexpr std::string_view kNamePrefix = "vistarelle-show-";
 
+// A process of its own that removes the folder once this program has ended however it ended:
+// killed, or ended by a library (a display that goes away) without running destructors. It
+// waits for the end of a pipe whose writing end only this program holds (and keeps across a
+// new start in its place); in a session of its own, Ctrl+C at the terminal does not stop it.
+// Returns the writing end, or -1 when there is no such process (the folder is then removed
+// only by the owner).
+int start_watcher(const fs::path& folder) {
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return -1;
+    }
+    const std::string list = (folder / cli::kListName).string();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[1]);
+        ::setsid();
+        const int null = ::open("/dev/null", O_RDWR);
+        for (int fd = 0; fd <= 2; ++fd) {
+            ::dup2(null, fd);
+        }
+        char byte = 0;
+        for (;;) {
+            const ssize_t got = ::read(ends[0], &byte, 1);
+            if (got == 0 || (got < 0 && errno != EINTR)) {
+                break;
+            }
+        }
+        ::unlink(list.c_str());
+        ::rmdir(folder.c_str());
+        ::_exit(0);
+    }
+    ::close(ends[0]);
+    if (child < 0) {
+        ::close(ends[1]);
+        return -1;
+    }
+    return ends[1];
+}
+
 fs::path temporary_folder() {
     const char* tmpdir = std::getenv("TMPDIR");
     return tmpdir != nullptr && tmpdir[0] == '/' ? fs::path(tmpdir) : fs::path("/tmp");
@@ -37,7 +76,9 @@ std::optional<TempShow> TempShow::create(std::string& error) {
                 std::strerror(errno);
         return std::nullopt;
     }
-    return TempShow(fs::path(name.data()));
+    TempShow made{fs::path(name.data())};
+    made.watcher_ = start_watcher(made.folder_);
+    return made;
 }
 
 std::optional<TempShow> TempShow::adopt(const fs::path& folder) {
@@ -53,13 +94,17 @@ std::optional<TempShow> TempShow::adopt(const fs::path& folder) {
 }
 
 TempShow::TempShow(TempShow&& other) noexcept
-    : folder_(std::move(other.folder_)), owned_(other.owned_) {
+    : folder_(std::move(other.folder_)), owned_(other.owned_), watcher_(other.watcher_) {
     other.owned_ = false;
+    other.watcher_ = -1;
 }
 
 TempShow::~TempShow() {
     if (owned_) {
         remove();
+    }
+    if (watcher_ >= 0) {
+        ::close(watcher_);  // the watcher finds the folder gone, and ends
     }
 }
 

@@ -1,6 +1,7 @@
 // The private folder that holds the slide list the launcher writes for pictures without one.
 // It lives as long as its owner and is removed with it; a run that starts anew without a window
-// is handed the folder and removes it in its turn.
+// is handed the folder and removes it in its turn. A watcher process removes it after an end
+// that runs no destructor (a signal, a library's exit).
 #pragma once
 
 #include <filesystem>
@@ -45,6 +46,7 @@ private:
 
     std::filesystem::path folder_;
     bool owned_ = true;
+    int watcher_ = -1;  // the pipe that keeps the watcher waiting (see create)
 };
 
 }  // namespace vistarelle::launcher
