@@ -44,11 +44,15 @@ public:
                                                   test->test_suite_name() + "-" + test->name());
         fs::remove_all(path_);
         fs::create_directories(path_ / "config");
+        fs::create_directories(temp());
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     ~Scratch() { fs::remove_all(path_); }
     const fs::path& path() const { return path_; }
+    // The programs' temporary folder ($TMPDIR), where nothing may be left after a run.
+    fs::path temp() const { return path_ / "tmp"; }
+    bool temp_is_empty() const { return fs::is_empty(temp()); }
 
     // A copy of the sample show in a folder of its own.
     fs::path copy_sample_show(const std::string& name) const {
@@ -69,7 +73,8 @@ public:
                    const std::vector<std::string>& env = {}) const {
         // env takes every removal before the first setting.
         std::string unset = " -u SDL_VIDEODRIVER";
-        std::string set = " XDG_CONFIG_HOME=" + quoted((path_ / "config").string());
+        std::string set = " XDG_CONFIG_HOME=" + quoted((path_ / "config").string()) +
+                          " TMPDIR=" + quoted(temp().string());
         for (const std::string& setting : env) {
             if (setting[0] == '-') {
                 unset += " -u " + quoted(setting.substr(1));
@@ -125,10 +130,10 @@ TEST(CommandLine, HelpVersionAndWrongOptionsFollowOneConvention) {
         const char* err;  // expected in standard error
     };
     const std::vector<Case> cases = {
-        {VISTARELLE_PROGRAM, {"--help"}, 0, "usage: vistarelle [DIR]", ""},
+        {VISTARELLE_PROGRAM, {"--help"}, 0, "usage: vistarelle [DIR | LIST | PICTURE...]", ""},
         {VISTARELLE_PROGRAM, {"--version"}, 0, "vistarelle 1.", ""},
         {VISTARELLE_PROGRAM, {"--fullscreen"}, 2, "", "unknown option --fullscreen\nusage:"},
-        {VISTARELLE_PROGRAM, {"a", "b"}, 2, "", "one DIR only\nusage:"},
+        {VISTARELLE_PROGRAM, {"--program-dir", "a", "b"}, 2, "", "takes no other name\nusage:"},
         {VISTARELLE_PROGRAM, {"--program-dir"}, 2, "", "needs DIR\nusage:"},
         {VISTARELLE_SIM, {"--help"}, 0, "usage: vistarelle-sim", ""},
         {VISTARELLE_SIM, {"--version"}, 0, "vistarelle-sim 1.", ""},
@@ -150,22 +155,31 @@ TEST(CommandLine, HelpVersionAndWrongOptionsFollowOneConvention) {
 TEST(ShowFolder, AFolderThatCannotBeUsedEndsTheProgramBeforeAnyWindow) {
     const Scratch scratch;
     std::ofstream(scratch.path() / "plain-file") << "x";
+    fs::create_directories(scratch.path() / "no-pictures");
+    std::ofstream(scratch.path() / "no-pictures" / "notes.txt") << "x";
+    std::ofstream(scratch.path() / "no-pictures" / "fake.jpg") << "plain text";
     struct Case {
-        std::string dir;
+        std::vector<std::string> args;
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {"no-such-folder", "no-such-folder: no such folder"},
-        {"plain-file", "plain-file: not a folder"},
+        {{"--program-dir", "no-such-folder"}, "no-such-folder: no such folder"},
+        {{"--program-dir", "plain-file"}, "plain-file: not a folder"},
+        {{"no-such-folder"}, "no-such-folder: no such file or folder"},
+        {{"plain-file"}, "plain-file: neither a picture the viewer can decode nor a slide list"},
+        {{"no-pictures"},
+         "no-pictures: no picture the viewer can decode, and no Vistarelle.INI (nothing to "
+         "play)"},
     };
     for (const Case& c : cases) {
         // Even with a display named, nothing is opened or played.
         const ProgramRun run =
-            scratch.run(VISTARELLE_PROGRAM, {c.dir}, {"DISPLAY=" + unused_display()});
-        EXPECT_EQ(run.exit_code, 2) << c.dir;
+            scratch.run(VISTARELLE_PROGRAM, c.args, {"DISPLAY=" + unused_display()});
+        EXPECT_EQ(run.exit_code, 2) << c.args.back();
         EXPECT_EQ(run.err, std::string("vistarelle: ") + c.reason + "\n");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(scratch.shots(), 0);
+        EXPECT_TRUE(scratch.temp_is_empty());
     }
 }
 
@@ -237,7 +251,7 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
         kNoDisplay, {"DISPLAY=" + unused_display(), "-WAYLAND_DISPLAY"}};
     for (const auto& env : environments) {
         for (const Case& c : cases) {
-            const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {c.dir}, env);
+            const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"--program-dir", c.dir}, env);
             EXPECT_EQ(run.exit_code, 0) << c.dir;  // the warning screen is the program's answer
             EXPECT_EQ(run.err.find("vistarelle: " + c.reason), 0u) << c.dir << ": " << run.err;
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
@@ -280,6 +294,81 @@ TEST(NoWindow, WithoutAUsableDisplayTheShowIsPlayedHeadlessAndSaysWhatItDid) {
             << run.out;
         EXPECT_EQ(scratch.shots(), 5);
     }
+}
+
+// A folder of pictures from the sample show under names of one's own, without a list.
+fs::path picture_folder(const Scratch& scratch, const std::string& name,
+                        const std::vector<std::pair<std::string, std::string>>& copies) {
+    const fs::path folder = scratch.path() / name;
+    fs::create_directories(folder);
+    for (const auto& [from, to] : copies) {
+        fs::copy_file(fs::path(SAMPLE_SHOW_FOLDER) / from, folder / to);
+    }
+    return folder;
+}
+
+// The first screenshot of a run without a window: the first slide.
+std::string first_slide(const Scratch& scratch, const std::vector<std::string>& args) {
+    fs::remove_all(scratch.path() / "vistarelle-shots");
+    const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, args, kNoDisplay);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return slurp(scratch.path() / "vistarelle-shots" / "shot-00.png");
+}
+
+TEST(WithoutAList, AFolderPlaysItsPicturesInNaturalOrderAndSaysHowToKeepIt) {
+    const Scratch scratch;
+    // img10 would come first in byte order; a text file and a name outside the list's 8-bit
+    // text are left out.
+    picture_folder(scratch, "trip",
+                   {{"harbour.jpg", "img10.jpg"},
+                    {"hills.png", "img2.png"},
+                    {"boats.gif", "\xCE\xB2\xCE\xAC\xCF\x81\xCE\xBA\xCE\xB1.gif"}});
+    std::ofstream(scratch.path() / "trip" / "notes.txt") << "not a picture";
+    const std::string display = unused_display();
+    // Also when the program starts anew without its window, which hands the folder on.
+    for (const auto& env : {kNoDisplay, {"DISPLAY=" + display, "-WAYLAND_DISPLAY"}}) {
+        fs::remove_all(scratch.path() / "vistarelle-shots");
+        const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"trip"}, env);
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_EQ(run.err, "vistarelle: skipping " + (scratch.path() / "trip").string() +
+                               "/\xCE\xB2\xCE\xAC\xCF\x81\xCE\xBA\xCE\xB1.gif: the name has "
+                               "characters the list's 8-bit text cannot hold\n"
+                               "vistarelle: trip holds no Vistarelle.INI: playing its 2 pictures "
+                               "in name order, titled \"trip\"; \"vistarelle-list make trip "
+                               "--title TEXT\" keeps an order and a title\n");
+        EXPECT_EQ(scratch.shots(), 5);
+        EXPECT_TRUE(scratch.temp_is_empty()) << "the private folder is left behind";
+    }
+    EXPECT_EQ(first_slide(scratch, {"trip"}), first_slide(scratch, {"trip/img2.png"}));
+}
+
+TEST(WithoutAList, PicturesPlayInTheOrderGiven) {
+    const Scratch scratch;
+    picture_folder(scratch, "pics", {{"harbour.jpg", "a.jpg"}, {"hills.png", "b.png"}});
+    const std::string a = first_slide(scratch, {"pics/a.jpg"});
+    const std::string b = first_slide(scratch, {"pics/b.png"});
+    ASSERT_NE(a, b);
+    EXPECT_EQ(first_slide(scratch, {"pics/b.png", "pics/a.jpg"}), b);
+    EXPECT_EQ(first_slide(scratch, {"pics/a.jpg", "pics/b.png"}), a);
+    EXPECT_TRUE(scratch.temp_is_empty());
+}
+
+TEST(WithoutAList, AListOfAnyNamePlaysAsIfTheProgramLivedInItsFolder) {
+    const Scratch scratch;
+    const fs::path show = small_show(scratch, "show", "3");
+    fs::rename(show / "Vistarelle.INI", show / "trip.lst");
+    // The stand-in pictures do not decode, but the list verifies: no warning, nothing said.
+    const ProgramRun good = scratch.run(VISTARELLE_PROGRAM, {"show/trip.lst"}, kNoDisplay);
+    EXPECT_EQ(good.exit_code, 0);
+    EXPECT_EQ(good.err, "");
+    // A list that fails is told with the person's own list, not the private copy.
+    std::ofstream(show / "b.jpg", std::ios::app) << "y";
+    const ProgramRun bad = scratch.run(VISTARELLE_PROGRAM, {"show/trip.lst"}, kNoDisplay);
+    EXPECT_NE(bad.err.find("has 21 bytes, the list says 20; \"vistarelle-list check " +
+                           (show / "trip.lst").string() + "\" shows every line"),
+              std::string::npos)
+        << bad.err;
+    EXPECT_TRUE(scratch.temp_is_empty());
 }
 
 }  // namespace

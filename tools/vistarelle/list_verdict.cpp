@@ -43,8 +43,9 @@ std::string check_command(const fs::path& list) {
 
 }  // namespace
 
-std::optional<std::string> first_reason_list_fails(const fs::path& folder) {
-    const fs::path list = folder / cli::kListName;
+std::optional<std::string> first_reason_list_fails(const fs::path& folder,
+                                                   const std::optional<fs::path>& shown_list) {
+    const fs::path list = shown_list.value_or(folder / cli::kListName);
     const CString program_folder =
         ProgramFolderOf(plat::device_path_from_host(plat::program_host_path()));
     CString list_device = program_folder;

@@ -1,7 +1,9 @@
 // vistarelle: the viewer in a desktop window that shows the handheld's screen. The program
-// folder (where the slide list lies) is the folder named on the command line, else the
-// program's own folder when it holds a list, else the installed sample show. Without a window
-// it plays the show on the headless host for a while and leaves screenshots.
+// folder (where the slide list lies) is a folder named on the command line that holds a list, or
+// a list's own folder; for a folder without a list, or picture files, a private folder with a
+// list written for them; with no name, the program's own folder when it holds a list, else the
+// installed sample show. Without a window it plays the show on the headless host for a while
+// and leaves screenshots.
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/base/module.h"
 #include "platform/framework/app_main.h"
@@ -23,6 +26,8 @@
 #include "tools/common/show_folder.h"
 #include "tools/vistarelle/headless_show.h"
 #include "tools/vistarelle/list_verdict.h"
+#include "tools/vistarelle/prepare_show.h"
+#include "tools/vistarelle/temp_show.h"
 
 namespace fs = std::filesystem;
 
@@ -32,23 +37,31 @@ constexpr int kExitFailure = 1;
 
 constexpr vistarelle::cli::ProgramText kProgram{
     "vistarelle",
-    "usage: vistarelle [DIR]\n"
+    "usage: vistarelle [DIR | LIST | PICTURE...]\n"
     "       vistarelle --program-dir DIR\n"
     "       vistarelle --help | --version\n",
     "\n"
-    "Plays the slide show whose list is DIR/Vistarelle.INI in a window, as if the program\n"
-    "were installed in DIR (names in the list are relative to DIR). Without DIR: the\n"
-    "program's own folder when it holds Vistarelle.INI, else the installed sample show.\n"
+    "Plays a slide show in a window. DIR holding Vistarelle.INI: that list, as if the\n"
+    "program were installed in DIR (names in the list are relative to DIR). DIR without\n"
+    "one: the pictures in it, in natural name order, titled with DIR's name\n"
+    "(\"vistarelle-list make DIR\" writes a list that keeps an order and a title). LIST, a\n"
+    "slide list of any name: as if the program were installed in LIST's folder. PICTURE...:\n"
+    "those pictures, in the order given. Pictures are recognised by their content; names\n"
+    "a list cannot hold (Windows-1252 text) are skipped with a line each. Without a name:\n"
+    "the program's own folder when it holds Vistarelle.INI, else the installed sample show.\n"
+    "--program-dir DIR takes DIR as the program folder, whether it holds a list or not.\n"
     "When the list does not verify, the viewer shows its warning screen and the first\n"
     "reason is printed on standard error. Without a display, part of the show is played\n"
     "on the headless screen and screenshots are left in ./vistarelle-shots/.\n"
     "F11 makes the window full screen. Settings are kept in\n"
     "$XDG_CONFIG_HOME/Tolvane/Vistarelle.conf.\n"
     "Exit status: 0 the viewer ended, 1 the window failed after it opened or the\n"
-    "headless run failed, 2 a wrong command line or a DIR that is not a readable folder.\n"};
+    "headless run failed, 2 a wrong command line, a name that cannot be read or played,\n"
+    "or nothing to play.\n"};
 
 struct CommandLine {
-    std::optional<fs::path> dir;
+    std::optional<fs::path> program_dir;  // --program-dir DIR
+    std::vector<fs::path> names;
 };
 
 // The command line, or the exit status when the program ends here.
@@ -64,6 +77,10 @@ std::variant<CommandLine, int> parse(int argc, char** argv) {
             vistarelle::cli::print_version(std::cout, kProgram);
             return 0;
         }
+        if (arg == "--") {
+            line.names.insert(line.names.end(), argv + i + 1, argv + argc);
+            break;
+        }
         const bool is_option = arg == "--program-dir";
         if (!is_option && arg.starts_with("-") && arg != "-") {
             return vistarelle::cli::usage_error(std::cerr, kProgram,
@@ -72,10 +89,18 @@ std::variant<CommandLine, int> parse(int argc, char** argv) {
         if (is_option && i + 1 >= argc) {
             return vistarelle::cli::usage_error(std::cerr, kProgram, "--program-dir needs DIR");
         }
-        if (line.dir) {
-            return vistarelle::cli::usage_error(std::cerr, kProgram, "one DIR only");
+        if (is_option && line.program_dir) {
+            return vistarelle::cli::usage_error(std::cerr, kProgram, "one --program-dir only");
         }
-        line.dir = fs::path(is_option ? argv[++i] : argv[i]);
+        if (is_option) {
+            line.program_dir = fs::path(argv[++i]);
+        } else {
+            line.names.emplace_back(arg);
+        }
+    }
+    if (line.program_dir && !line.names.empty()) {
+        return vistarelle::cli::usage_error(std::cerr, kProgram,
+                                            "--program-dir DIR takes no other name");
     }
     return line;
 }
@@ -87,20 +112,30 @@ constexpr const char* kNoWindowVariable = "VISTARELLE_NO_WINDOW";
 // the program starts anew and plays on the headless screen, as if no display had been named.
 // Starting anew leaves nothing half-done behind (the settings store is only ever replaced
 // whole, and the new run writes the same values).
-[[noreturn]] void restart_without_window(char** argv, const std::string& why) {
+// A private folder with the list goes on to the new run, which removes it when it ends.
+[[noreturn]] void restart_without_window(char** argv, const std::string& why,
+                                         vistarelle::launcher::TempShow* temp) {
     std::cout.flush();
     std::cerr.flush();
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
     ::setenv(kNoWindowVariable, why.c_str(), 1);
+    if (temp != nullptr) {
+        temp->hand_on();
+    }
     ::execv("/proc/self/exe", argv);
     std::cerr << "vistarelle: " << why << "; cannot start again without the window ("
               << std::strerror(errno) << ")\n";
+    if (temp != nullptr) {
+        temp->remove_now();  // _Exit runs no destructor
+    }
     std::_Exit(kExitFailure);
 }
 
-int play(const fs::path& folder, char** argv) {
+int play(vistarelle::launcher::PreparedShow& show, char** argv) {
+    const fs::path folder = show.program_folder;
     plat::set_program_path_override(folder);
+    vistarelle::launcher::TempShow* const temp = show.temp ? &*show.temp : nullptr;
     if (const char* why = std::getenv(kNoWindowVariable)) {
         // The run before this one has said all about the list already.
         const std::string reason = why;
@@ -111,15 +146,15 @@ int play(const fs::path& folder, char** argv) {
     // of a thousand pictures takes milliseconds to check. Its line comes out whenever it is
     // ready beside a window; it comes first when there is none, and the check is waited for
     // before the program ends or starts anew.
-    auto check = std::async(std::launch::async, [folder] {
-        if (const auto reason = vistarelle::launcher::first_reason_list_fails(folder)) {
+    auto check = std::async(std::launch::async, [folder, list = show.list] {
+        if (const auto reason = vistarelle::launcher::first_reason_list_fails(folder, list)) {
             std::cerr << "vistarelle: " + *reason + '\n';
         }
     });
     plat::host::SdlOptions options;
-    options.window_failed_late = [argv, &check](const std::string& why) {
+    options.window_failed_late = [argv, &check, temp](const std::string& why) {
         check.wait();
-        restart_without_window(argv, why);
+        restart_without_window(argv, why, temp);
     };
     try {
         return plat::host::run_with_sdl([] { return AfxWinMain(); }, options);
@@ -133,6 +168,31 @@ int play(const fs::path& folder, char** argv) {
     }
 }
 
+// What this run plays: the private folder a run before it handed on, the folder of
+// --program-dir as it is, the default show, or what the names on the command line come to.
+std::variant<vistarelle::launcher::PreparedShow, int> show_for(const CommandLine& line) {
+    using vistarelle::launcher::PreparedShow;
+    using vistarelle::launcher::TempShow;
+    if (const char* handed = std::getenv(TempShow::kHandOnVariable)) {
+        auto temp =
+            std::getenv(kNoWindowVariable) != nullptr ? TempShow::adopt(handed) : std::nullopt;
+        ::unsetenv(TempShow::kHandOnVariable);
+        if (temp) {
+            const fs::path folder = temp->folder();
+            return PreparedShow{folder, std::move(temp), std::nullopt};
+        }
+    }
+    if (!line.names.empty()) {
+        return vistarelle::launcher::prepare_show(line.names, std::cerr);
+    }
+    const auto folder =
+        vistarelle::cli::show_folder_for(line.program_dir, kProgram.name, std::cerr);
+    if (!folder) {
+        return vistarelle::cli::kExitUsage;
+    }
+    return PreparedShow{*folder, std::nullopt, std::nullopt};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,10 +200,9 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&parsed)) {
         return *status;
     }
-    const auto folder = vistarelle::cli::show_folder_for(std::get<CommandLine>(parsed).dir,
-                                                         kProgram.name, std::cerr);
-    if (!folder) {
-        return vistarelle::cli::kExitUsage;
+    auto show = show_for(std::get<CommandLine>(parsed));
+    if (const int* status = std::get_if<int>(&show)) {
+        return *status;
     }
-    return play(*folder, argv);
+    return play(std::get<vistarelle::launcher::PreparedShow>(show), argv);
 }

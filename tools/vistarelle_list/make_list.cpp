@@ -5,116 +5,31 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <limits>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "platform/base/device_path.h"
 #include "platform/gdi/gdi.h"
 #include "platform/imgdec/image_decompress.h"
-#include "platform/imgdec/image_format.h"
+#include "tools/listfile/list_text.h"
 #include "tools/listfile/list_writer.h"
+#include "tools/listfile/natural_order.h"
+#include "tools/listfile/picture_entry.h"
+#include "tools/listfile/picture_sniff.h"
 #include "tools/vistarelle_list/app_context.h"
 #include "tools/vistarelle_list/list_report.h"
 
 namespace listtool {
 
 namespace {
-
-// The reader returns lines of up to this many characters whole; longer ones come in pieces.
-constexpr std::size_t kLongestWholeLine = 508;
-
-// 16-bit text back to the list file's 8-bit text: the inverse of the string class's widening,
-// which is what the loader applies to every line. Nothing when a character has no byte.
-std::optional<std::string> to_list_bytes(const CString& text) {
-    static const std::map<char16_t, char> bytes = [] {
-        std::map<char16_t, char> table;
-        for (int byte = 1; byte < 256; ++byte) {
-            const char narrow[2] = {static_cast<char>(byte), 0};
-            table.emplace(CString(narrow)[0], static_cast<char>(byte));
-        }
-        return table;
-    }();
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const auto found = bytes.find(text[i]);
-        if (found == bytes.end()) {
-            return std::nullopt;
-        }
-        out += found->second;
-    }
-    return out;
-}
-
-// Why a name cannot stand in a list that verifies, or nothing when it can. `name` is the
-// entry's name as it will be written (the folder prefix included).
-std::optional<std::string> unlistable(const CString& file_name, const CString& name,
-                                      std::size_t line_bytes) {
-    if (file_name.Find(u'\\') >= 0) {
-        return "a backslash would split the name into folders";
-    }
-    if (file_name.Find(u'\r') >= 0 || file_name.Find(u'\n') >= 0) {
-        return "a line end in the name would split the line";
-    }
-    if (name.Find(u'=') >= 0) {
-        return "the name contains \"=\", which ends a name";
-    }
-    if (name[0] == u' ' || name[name.GetLength() - 1] == u' ') {
-        return "spaces at the ends of a name are dropped when it is read";
-    }
-    if (name[0] == u';') {
-        return "a line starting with \";\" is a comment";
-    }
-    if (line_bytes > kLongestWholeLine) {
-        return "the line would be longer than " + std::to_string(kLongestWholeLine) +
-               " characters and be read in pieces";
-    }
-    return std::nullopt;
-}
-
-// Opens a file for reading without ever waiting (a pipe put in a picture's place meanwhile);
-// -1 for anything but a regular file.
-int open_regular(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Whether the file starts with the signature of a picture format.
-bool looks_like_picture(const std::filesystem::path& file) {
-    const int fd = open_regular(file);
-    if (fd < 0) {
-        return false;
-    }
-    std::array<std::uint8_t, plat::imgdec::kFormatDetectBytes> head{};
-    std::size_t got = 0;
-    while (got < head.size()) {
-        const ssize_t done = ::read(fd, head.data() + got, head.size() - got);
-        if (done < 0 && errno == EINTR) {
-            continue;
-        }
-        if (done <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(done);
-    }
-    ::close(fd);
-    return plat::imgdec::detect_format(std::span(head.data(), got)) !=
-           plat::imgdec::ImageFormat::unknown;
-}
 
 // Gives the decoder a picture file's bytes.
 DWORD read_picture_data(LPSTR buffer, DWORD max, LPARAM param) {
@@ -135,7 +50,7 @@ void ignore_progress(ImageRender*, BOOL, LPARAM) {}
 // Whether the viewer's decoder turns the file into a picture: a file that only starts like
 // one (cut short, or a start marker followed by nothing) would show as an empty slide.
 bool decodes(const std::filesystem::path& file) {
-    const int fd = open_regular(file);
+    const int fd = listfile::open_regular(file);
     if (fd < 0) {
         return false;
     }
@@ -231,40 +146,15 @@ std::vector<Candidate> files_in(const std::filesystem::path& folder) {
             files.push_back({item.path().filename().string(), item.path()});
         }
     }
-    std::sort(files.begin(), files.end(),
-              [](const Candidate& a, const Candidate& b) { return a.sort_key < b.sort_key; });
+    std::sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
+        return listfile::natural_less(a.sort_key, b.sort_key);
+    });
     return files;
 }
 
-// Whether the name, read back by the loader from the list's folder, leads to this very file:
-// every part of it, the folders included, must survive the trip through the list's text.
-bool leads_back(const CString& name, const std::filesystem::path& file) {
-    const CString full =
-        !name.IsEmpty() && name[0] == u'\\' ? name : loader_program_folder() + name;
-    struct stat wanted {};
-    struct stat found {};
-    return ::stat(file.c_str(), &wanted) == 0 &&
-           ::stat(plat::host_path_from_device(full).c_str(), &found) == 0 &&
-           wanted.st_dev == found.st_dev && wanted.st_ino == found.st_ino;
-}
-
-// Why the folder part of every name cannot be written, or nothing when it can.
-std::optional<std::string> unlistable_folder(const CString& prefix,
-                                             const std::filesystem::path& folder) {
-    if (!leads_back(prefix, folder)) {
-        return "read back from the list, its name would lead elsewhere (a backslash in a "
-               "folder's name splits it in two)";
-    }
-    if (!to_list_bytes(prefix)) {
-        return "its name has characters the list's 8-bit text cannot hold";
-    }
-    if (prefix.Find(u'=') >= 0) {
-        return "its name contains \"=\", which ends a name";
-    }
-    if (prefix.Find(u'\r') >= 0 || prefix.Find(u'\n') >= 0) {
-        return "a line end in its name would split the line";
-    }
-    return std::nullopt;
+// The device path the loader makes of a name written in the list.
+CString full_name(const CString& name) {
+    return !name.IsEmpty() && name[0] == u'\\' ? name : loader_program_folder() + name;
 }
 
 // The entry for one file, or nothing (with a warning) when it cannot be listed.
@@ -274,34 +164,15 @@ std::optional<listfile::Entry> entry_for(const Candidate& file, const CString& p
         err << "vistarelle-list: skipping " << file.sort_key << ": " << reason << "\n";
         return std::nullopt;
     };
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(file.path, error);
-    if (error) {
-        return skip("its size cannot be read");
-    }
-    // The loader compares the low 32 bits of the size; 0 there means "no entry" to it.
-    const auto low_bits = static_cast<std::uint32_t>(size & 0xFFFFFFFFu);
-    if (low_bits == 0) {
-        return skip("the low 32 bits of its size are 0, which a list cannot declare");
-    }
-    const CString file_name = plat::from_utf8(file.sort_key);
-    const CString name = prefix + file_name;
-    const std::optional<std::string> bytes = to_list_bytes(name);
-    if (!bytes) {
-        return skip("the name has characters the list's 8-bit text cannot hold");
-    }
-    const std::size_t line_bytes =
-        bytes->size() + 1 + listfile::declared_size_text(low_bits).size();
-    if (const auto reason = unlistable(file_name, name, line_bytes)) {
-        return skip(*reason);
-    }
-    if (!leads_back(name, file.path)) {
-        return skip("read back from the list, the name would not lead to this file");
+    const CString name = prefix + plat::from_utf8(file.sort_key);
+    auto entry = listfile::entry_for(file.path, name, full_name(name));
+    if (const auto* unlistable = std::get_if<listfile::Unlistable>(&entry)) {
+        return skip(unlistable->reason);
     }
     if (!decodes(file.path)) {
         return skip("it starts like a picture but does not decode");
     }
-    return listfile::Entry{*bytes, low_bits};
+    return std::get<listfile::Entry>(std::move(entry));
 }
 
 // Writes the list beside its final place and checks it there through the loader; only a list
@@ -383,12 +254,12 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
     std::optional<std::string> title;
     if (options.title) {
         const CString wide = plat::from_utf8(*options.title);
-        title = to_list_bytes(wide);
+        title = listfile::to_list_bytes(wide);
         if (!title || wide.Find(u'\r') >= 0 || wide.Find(u'\n') >= 0) {
             err << "vistarelle-list: the title must be one line of Windows-1252 characters\n";
             return 2;
         }
-        if (title->size() + 7 > kLongestWholeLine) {
+        if (title->size() + 7 > listfile::kLongestWholeLine) {
             err << "vistarelle-list: the title is too long\n";
             return 2;
         }
@@ -402,7 +273,7 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
     const std::filesystem::path list_folder =
         std::filesystem::absolute(options.output).lexically_normal().parent_path();
     std::filesystem::create_directories(list_folder, error);
-    if (!leads_back(CString(), list_folder)) {
+    if (!listfile::leads_back(full_name(CString()), list_folder)) {
         err << "vistarelle-list: the viewer could not read a list in " << list_folder.string()
             << ": read back, the folder's name would lead elsewhere (a backslash in a folder's "
                "name splits it in two)\n";
@@ -411,7 +282,8 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
 
     const CString prefix = name_prefix(options.folder, options.output);
     std::vector<listfile::Entry> entries;
-    if (const auto reason = unlistable_folder(prefix, options.folder)) {
+    if (const auto reason =
+            listfile::unlistable_folder(prefix, full_name(prefix), options.folder)) {
         err << "vistarelle-list: skipping every picture of " << options.folder.string()
             << ": the folder cannot be named in a list: " << *reason << "\n";
     } else {
@@ -420,7 +292,7 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
         std::size_t done = 0;
         for (const Candidate& file : files) {
             progress.step(++done);
-            if (!looks_like_picture(file.path)) {
+            if (!listfile::starts_like_picture(file.path)) {
                 continue;
             }
             std::ostringstream warning;
