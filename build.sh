@@ -13,7 +13,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev
     libsdl2-dev libx11-dev libxext-dev libxss-dev libdbus-1-dev libxdamage-dev
     libjpeg62-turbo-dev libspng-dev libpng-dev libgif-dev libwebp-dev libtiff-dev libheif-dev
-    libjxl-dev
+    libjxl-dev liblcms2-dev
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )

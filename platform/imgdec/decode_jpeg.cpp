@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -209,6 +210,17 @@ bool every_component_began(const jpeg_decompress_struct& cinfo) {
     return true;
 }
 
+struct HeapDeleter {
+    void operator()(JOCTET* bytes) const { std::free(bytes); }
+};
+
+// The transform for a profile the codec gathered (and `profile`'s owner from here). A CMYK
+// picture's rows reach the writer as RGB already, so its CMYK profile gives none.
+SharedColourTransform colour_of(JOCTET* profile, unsigned bytes) {
+    const std::unique_ptr<JOCTET, HeapDeleter> owned(profile);
+    return colour_from_icc({owned.get(), bytes});
+}
+
 // Decodes rows straight into the bitmap, as many as the codec gives per call.
 void read_native_rows(JpegSession& s, ImageWriter& writer) {
     jpeg_decompress_struct& cinfo = s.cinfo;
@@ -256,6 +268,7 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
     s.progress.progress_monitor = on_progress;
     cinfo.progress = &s.progress;
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 2, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
 
     const SizePx natural{static_cast<int>(cinfo.image_width), static_cast<int>(cinfo.image_height)};
@@ -294,6 +307,13 @@ HRESULT run(JpegSession& s, const DecompressImageInfo& info, std::unique_ptr<Ima
     if (!writer->allocated()) {
         s.failure_result = IMGDEC_E_OUTOFMEMORY;
         jump_to_failure(reinterpret_cast<j_common_ptr>(&cinfo));
+    }
+    // The profile, when the file has one, is gathered from its APP2 pieces by the codec into
+    // memory of the C heap, owned by colour_of from here.
+    JOCTET* profile = nullptr;
+    unsigned profile_bytes = 0;
+    if (jpeg_read_icc_profile(&cinfo, &profile, &profile_bytes) != 0) {
+        writer->convert_colour(colour_of(profile, profile_bytes));
     }
     const bool native = !cmyk && writer->takes_native_rows();
     if (native) {

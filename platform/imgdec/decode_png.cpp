@@ -1,7 +1,8 @@
 // PNG: every colour type and bit depth, palette and tRNS transparency, interlaced or not.
 // Transparent pixels are composed over the backdrop (white unless the record names a colour);
 // 16-bit samples are composed at full precision and then rounded to 8 bits. Gamma and colour
-// profile chunks are not applied. Rows stream from the callback through the codec's
+// profile chunks are applied as the PNG format orders them: an ICC profile (iCCP) or sRGB
+// over gAMA and cHRM. Rows stream from the callback through the codec's
 // progressive reader into the writer; an interlaced picture is gathered pass by pass (its
 // passes revisit every row) and put together at the end.
 //
@@ -9,6 +10,7 @@
 // compressed data, or data ending before the last row).
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -98,6 +100,42 @@ void put_row(const RowFormat& format, const std::uint8_t* row, std::vector<std::
     }
     format.to_bgrx(row, bgrx.data(), width, back);
     writer.put_bgrx_row(bgrx.data());
+}
+
+// A file gamma within this of sRGB's 1 / 2.2 is taken for sRGB, as gamma-aware decoders do:
+// the difference, a few levels in the darkest shades, is what such files were made to show.
+constexpr double kGammaTolerance = 0.05;
+
+// What the chunks before the picture's data say of its colours.
+SharedColourTransform colour_of(spng_ctx* context) {
+    spng_iccp iccp{};
+    if (spng_get_iccp(context, &iccp) == 0) {
+        return colour_from_icc(
+            {reinterpret_cast<const std::uint8_t*>(iccp.profile), iccp.profile_len});
+    }
+    std::uint8_t intent = 0;
+    if (spng_get_srgb(context, &intent) == 0) {
+        return nullptr;
+    }
+    double gamma = 0;
+    const bool has_gamma = spng_get_gama(context, &gamma) == 0 && gamma > 0;
+    spng_chrm chrm{};
+    const bool has_chromaticities = spng_get_chrm(context, &chrm) == 0;
+    if (!has_gamma && !has_chromaticities) {
+        return nullptr;
+    }
+    const Chromaticities primaries =
+        has_chromaticities
+            ? Chromaticities{chrm.white_point_x, chrm.white_point_y, chrm.red_x,  chrm.red_y,
+                             chrm.green_x,       chrm.green_y,       chrm.blue_x, chrm.blue_y}
+            : kSrgbChromaticities;
+    const bool near_srgb = !has_gamma || std::abs(gamma * 2.2 - 1.0) < kGammaTolerance;
+    if (near_srgb && !has_chromaticities) {
+        return nullptr;
+    }
+    // gAMA gives the exponent that made the stored values from light.
+    return colour_from_numbers(
+        primaries, has_gamma ? ToneCurve{ToneCurve::Kind::power, 1 / gamma} : ToneCurve{});
 }
 
 // Adam7: where each of the seven passes starts and how far it steps, in rows and columns.
@@ -229,6 +267,7 @@ HRESULT decode_png(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
+    writer.convert_colour(colour_of(context.get()));
     const HRESULT result =
         decode_rows(context.get(), header, row_format(header), writer, backdrop_of(info));
     if (result < 0 || !writer.complete()) {

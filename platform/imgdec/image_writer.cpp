@@ -368,7 +368,7 @@ std::uint8_t* ImageWriter::native_row() {
 }
 
 std::uint8_t* ImageWriter::native_row_in_place(int ahead) {
-    if (!accepting() || reducer_ != nullptr || placed_rows_ + ahead >= target_.height_px) {
+    if (!accepting() || !takes_native_rows() || placed_rows_ + ahead >= target_.height_px) {
         return nullptr;
     }
     // Rows kept whole: as stored, or stored bottom row first.
@@ -382,7 +382,7 @@ std::uint8_t* ImageWriter::native_row_in_place(int ahead) {
 }
 
 std::optional<ImageWriter::RowsInPlace> ImageWriter::rows_in_place() const {
-    if (!accepting() || reducer_ != nullptr || placed_rows_ != 0) {
+    if (!accepting() || !takes_native_rows() || placed_rows_ != 0) {
         return std::nullopt;
     }
     if (orientation_ == 1) {
@@ -395,11 +395,28 @@ std::optional<ImageWriter::RowsInPlace> ImageWriter::rows_in_place() const {
     return std::nullopt;
 }
 
+// Where the row about to be committed was written: in the bitmap, or awaiting placement.
+std::uint8_t* ImageWriter::next_row_in_place() const {
+    if (orientation_ == 1) {
+        return view_.data + view_.stride_bytes * placed_rows_;
+    }
+    if (orientation_ == 4) {
+        return view_.data + view_.stride_bytes * (target_.height_px - 1 - placed_rows_);
+    }
+    return nullptr;
+}
+
 void ImageWriter::commit_native_row() {
-    if (!accepting() || reducer_ != nullptr) {
+    if (!accepting() || !takes_native_rows()) {
         return;
     }
-    if (orientation_ != 1 && orientation_ != 4) {
+    std::uint8_t* const in_place = next_row_in_place();
+    if (colour_ != nullptr) {
+        // Native rows are 32-bit when colours are converted: B, G, R, X as the transform takes.
+        std::uint8_t* const row = in_place != nullptr ? in_place : native_scratch_.data();
+        colour_->apply(row, row, target_.width_px);
+    }
+    if (in_place == nullptr) {
         place_native(native_scratch_.data(), placed_rows_);
     }
     ++placed_rows_;
@@ -407,6 +424,11 @@ void ImageWriter::commit_native_row() {
 }
 
 void ImageWriter::place_bgrx(const std::uint8_t* row, int y) {
+    if (colour_ != nullptr) {
+        colour_scratch_.resize(static_cast<std::size_t>(target_.width_px) * 4);
+        colour_->apply(row, colour_scratch_.data(), target_.width_px);
+        row = colour_scratch_.data();
+    }
     if (orientation_ == 1 || orientation_ == 4) {
         const int shown_y = orientation_ == 1 ? y : target_.height_px - 1 - y;
         bgrx_to_native(row, view_.data + view_.stride_bytes * shown_y, target_.width_px,

@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/base/wintypes.h"
 #include "platform/gdi/surface.h"
 #include "platform/imgdec/image_decompress.h"
 #include "platform/imgdec/image_limits.h"
+#include "platform/imgdec/private/colour_transform.h"
 
 namespace plat::imgdec {
 
@@ -45,6 +47,11 @@ public:
     ImageWriter& operator=(const ImageWriter&) = delete;
 
     bool allocated() const { return bitmap_ != nullptr; }
+
+    // Converts the colours of every row placed from here on (the file's own colours to sRGB);
+    // given before the first row. Rows are converted at the output size, after shrinking, so a
+    // picture shown smaller costs its shown pixels only. Native rows then come at 32 bits only.
+    void convert_colour(SharedColourTransform colour) { colour_ = std::move(colour); }
     int bits_per_pixel() const { return view_.bits_per_pixel; }
 
     // One row of the stream, stream width pixels of bytes B, G, R, X (X is ignored).
@@ -58,7 +65,9 @@ public:
 
     // When the stream is not shrunk, a module may decode rows in the bitmap's own pixel format:
     // native_row() says where the next one goes, commit_native_row() takes it.
-    bool takes_native_rows() const { return reducer_ == nullptr; }
+    bool takes_native_rows() const {
+        return reducer_ == nullptr && (colour_ == nullptr || view_.bits_per_pixel == 32);
+    }
     std::uint8_t* native_row();
     void commit_native_row();
     // Where the row `ahead` rows after the next one goes when rows land in the bitmap as they
@@ -94,6 +103,7 @@ private:
     void place_native(const std::uint8_t* row, int y);
     void place_bgrx(const std::uint8_t* row, int y);
     void count_stream_row();
+    std::uint8_t* next_row_in_place() const;
 
     const DecompressImageInfo& info_;
     SizePx stream_;
@@ -102,6 +112,8 @@ private:
     HBITMAP bitmap_ = nullptr;
     gdi::PixelView view_;
     std::unique_ptr<Reducer> reducer_;
+    SharedColourTransform colour_;              // null: the colours are shown as they are
+    std::vector<std::uint8_t> colour_scratch_;  // a B, G, R, X row converted, awaiting placing
     std::vector<std::uint8_t> native_scratch_;  // a row in bitmap format awaiting placement
     std::vector<std::uint8_t> bgrx_scratch_;    // an R, G, B row converted, awaiting the rest
     std::vector<std::uint8_t> black_row_;       // a stream row of zeros, made when first needed
