@@ -1,11 +1,13 @@
 // HEIF/HEIC (HEVC) and AVIF (AV1): the primary picture, with the file's rotation, mirroring
 // and cropping applied by the codec; alpha is composed over the backdrop. The codec needs the
 // whole file, so it is gathered from the callback first, up to kMaxGatheredBytes; the codec
-// decodes the picture whole, and the writer then shrinks it row by row.
+// decodes the picture whole, and the writer then shrinks it row by row. The picture's colours
+// (an ICC profile, else the primaries and curve of an nclx box) are converted to sRGB.
 //
 // Damaged or truncated data: the picture fails.
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <libheif/heif.h>
@@ -23,24 +25,28 @@ namespace {
 // The codec's calls, opened with the library on the first HEIF or AVIF picture (the library
 // brings the HEVC and AV1 decoders and their initialisers). The pointers carry the functions'
 // own names, so that the calls below read as plain calls of the codec.
-#define VISTARELLE_HEIF_CALLS(X)                  \
-    X(heif_context_alloc)                         \
-    X(heif_context_free)                          \
-    X(heif_context_set_max_decoding_threads)      \
-    X(heif_context_read_from_memory_without_copy) \
-    X(heif_context_get_primary_image_handle)      \
-    X(heif_image_handle_release)                  \
-    X(heif_image_handle_get_width)                \
-    X(heif_image_handle_get_height)               \
-    X(heif_image_handle_has_alpha_channel)        \
-    X(heif_decoding_options_alloc)                \
-    X(heif_decoding_options_free)                 \
-    X(heif_decode_image)                          \
-    X(heif_image_release)                         \
-    X(heif_image_get_width)                       \
-    X(heif_image_get_height)                      \
-    X(heif_image_get_plane_readonly)              \
-    X(heif_image_is_premultiplied_alpha)
+#define VISTARELLE_HEIF_CALLS(X)                    \
+    X(heif_context_alloc)                           \
+    X(heif_context_free)                            \
+    X(heif_context_set_max_decoding_threads)        \
+    X(heif_context_read_from_memory_without_copy)   \
+    X(heif_context_get_primary_image_handle)        \
+    X(heif_image_handle_release)                    \
+    X(heif_image_handle_get_width)                  \
+    X(heif_image_handle_get_height)                 \
+    X(heif_image_handle_has_alpha_channel)          \
+    X(heif_decoding_options_alloc)                  \
+    X(heif_decoding_options_free)                   \
+    X(heif_decode_image)                            \
+    X(heif_image_release)                           \
+    X(heif_image_get_width)                         \
+    X(heif_image_get_height)                        \
+    X(heif_image_get_plane_readonly)                \
+    X(heif_image_is_premultiplied_alpha)            \
+    X(heif_image_handle_get_raw_color_profile_size) \
+    X(heif_image_handle_get_raw_color_profile)      \
+    X(heif_image_handle_get_nclx_color_profile)     \
+    X(heif_nclx_color_profile_free)
 
 #define VISTARELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;
 VISTARELLE_HEIF_CALLS(VISTARELLE_DECLARE_CALL)
@@ -126,6 +132,60 @@ bool cells_fit(std::uint64_t cells, std::int64_t width_px, std::int64_t height_p
            cells * kSmallestAverageCellPixels <= static_cast<std::uint64_t>(width_px * height_px);
 }
 
+struct NclxDeleter {
+    void operator()(heif_color_profile_nclx* nclx) const { heif_nclx_color_profile_free(nclx); }
+};
+
+// How the nclx box's transfer characteristics (numbered as in ITU-T H.273) turn values into
+// light; none for those this screen cannot show (PQ, HLG) or that are not curves of a display.
+std::optional<ToneCurve> tone_of(int transfer) {
+    switch (transfer) {
+        case 4:
+            return ToneCurve{ToneCurve::Kind::power, 2.2};
+        case 5:
+            return ToneCurve{ToneCurve::Kind::power, 2.8};
+        case 8:
+            return ToneCurve{ToneCurve::Kind::power, 1.0};
+        // sRGB, unspecified, and the video curves a display shows as sRGB (BT.709, BT.601,
+        // BT.2020 at 10 and 12 bits).
+        case 1:
+        case 2:
+        case 6:
+        case 13:
+        case 14:
+        case 15:
+            return ToneCurve{};
+        default:
+            return std::nullopt;
+    }
+}
+
+// An ICC profile when the file has one, else the primaries and curve of its nclx box (with
+// its primaries as the codec reads them out of their number).
+SharedColourTransform colour_of(const heif_image_handle* handle) {
+    const std::size_t profile_bytes = heif_image_handle_get_raw_color_profile_size(handle);
+    if (profile_bytes > 0 && profile_bytes <= kMaxProfileBytes) {
+        std::vector<std::uint8_t> profile(profile_bytes);
+        if (heif_image_handle_get_raw_color_profile(handle, profile.data()).code == heif_error_Ok) {
+            return colour_from_icc(profile);
+        }
+    }
+    heif_color_profile_nclx* raw_nclx = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &raw_nclx).code != heif_error_Ok) {
+        return nullptr;
+    }
+    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw_nclx);
+    const std::optional<ToneCurve> tone = tone_of(nclx->transfer_characteristics);
+    if (!tone) {
+        return nullptr;
+    }
+    return colour_from_numbers(
+        {nclx->color_primary_white_x, nclx->color_primary_white_y, nclx->color_primary_red_x,
+         nclx->color_primary_red_y, nclx->color_primary_green_x, nclx->color_primary_green_y,
+         nclx->color_primary_blue_x, nclx->color_primary_blue_y},
+        *tone);
+}
+
 }  // namespace
 
 HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -190,6 +250,7 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
+    writer.convert_colour(colour_of(handle.get()));
     const bool premultiplied = heif_image_is_premultiplied_alpha(image.get()) != 0;
     const Backdrop back = backdrop_of(info);
     std::vector<std::uint8_t> bgrx(alpha ? static_cast<std::size_t>(stored.width_px) * 4 : 0);

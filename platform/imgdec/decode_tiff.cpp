@@ -2,7 +2,8 @@
 // (bilevel, grey, palette, RGB, YCbCr, CMYK, CIE L*a*b*), in strips or tiles; the Orientation
 // tag is honoured; alpha (premultiplied by the codec) is composed over the backdrop. The codec
 // needs to seek, so the file is gathered from the callback first, up to kMaxGatheredBytes; the
-// pixels then go to the writer one strip (or tile row) at a time.
+// pixels then go to the writer one strip (or tile row) at a time. An RGB or grey ICC profile
+// (its tag) converts the colours to sRGB.
 //
 // Damaged or truncated data: the picture fails when the codec reports an error on any strip.
 #include <algorithm>
@@ -320,6 +321,16 @@ private:
     std::vector<std::uint8_t> bgrx_;
 };
 
+// The file's ICC profile, when it has one; an RGB or grey one converts the rows.
+SharedColourTransform colour_of(TIFF* tiff) {
+    std::uint32_t bytes = 0;
+    void* profile = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &bytes, &profile) == 0 || profile == nullptr) {
+        return nullptr;
+    }
+    return colour_from_icc({static_cast<const std::uint8_t*>(profile), bytes});
+}
+
 HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -341,6 +352,7 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
             if (!writer.allocated()) {
                 return IMGDEC_E_OUTOFMEMORY;
             }
+            writer.convert_colour(colour_of(tiff));
             const HRESULT result = rows.decode(writer, backdrop_of(info));
             if (result < 0) {
                 return result;
@@ -363,6 +375,7 @@ HRESULT decode_open(TIFF* tiff, const DecompressImageInfo& info, HBITMAP& bitmap
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
+    writer.convert_colour(colour_of(tiff));
     const std::uint32_t band = band_rows(tiff, width, height);
     std::vector<std::uint32_t> raster(std::size_t{width} * band);
     std::vector<std::uint8_t> bgrx(std::size_t{width} * 4);

@@ -3,7 +3,7 @@
 // is over the output size. Animated WebP is refused. The file is gathered from the callback
 // first (the codec's incremental decoder copies everything it holds at every append, and a
 // lossless picture cannot be decoded before its last bytes anyway); at 32 bits a pixel the
-// codec then writes straight into the bitmap.
+// codec then writes straight into the bitmap. An ICC profile (ICCP chunk) is applied.
 //
 // Damaged or truncated data: the picture fails when the codec reports an error.
 // Hostile files: a lossless picture keeps all its pixels in the codec's own memory, whatever
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_guard.h"
@@ -102,6 +103,27 @@ HRESULT decode_through_rows(std::span<const std::uint8_t> file, WebPDecoderConfi
     return IMGDEC_S_OK;
 }
 
+struct DemuxDeleter {
+    void operator()(WebPDemuxer* demuxer) const { WebPDemuxDelete(demuxer); }
+};
+
+// The transform for the file's ICCP chunk, when it has one (an extended file's flags say so).
+SharedColourTransform colour_of(std::span<const std::uint8_t> file) {
+    const WebPData data{file.data(), file.size()};
+    const std::unique_ptr<WebPDemuxer, DemuxDeleter> demuxer(WebPDemux(&data));
+    if (demuxer == nullptr ||
+        (WebPDemuxGetI(demuxer.get(), WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG) == 0) {
+        return nullptr;
+    }
+    WebPChunkIterator chunk{};
+    if (WebPDemuxGetChunk(demuxer.get(), "ICCP", 1, &chunk) == 0) {
+        return nullptr;
+    }
+    SharedColourTransform colour = colour_from_icc({chunk.chunk.bytes, chunk.chunk.size});
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return colour;
+}
+
 }  // namespace
 
 HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -139,6 +161,7 @@ HRESULT decode_webp(const DecompressImageInfo& info, ByteSource& source, HBITMAP
         return IMGDEC_E_OUTOFMEMORY;
     }
     const std::span<const std::uint8_t> file = gathered.bytes();
+    writer.convert_colour(colour_of(file));
     const HRESULT result =
         writer.bits_per_pixel() == 32 && writer.native_row_in_place(0) != nullptr
             ? decode_into_bitmap(file, config, writer, target, backdrop_of(info))
