@@ -3,7 +3,8 @@
 // which keeps only what it has not consumed yet. A 32-bit picture kept as stored is written by
 // the codec into the bitmap itself and finished there; otherwise the codec hands its rows over
 // in pieces as it renders them, and they go to the writer as soon as each row is whole. Either
-// way no frame of our own is kept.
+// way no frame of our own is kept. Colours reach the bitmap in sRGB: given so by the codec when
+// it can, else converted from the picture's own profile.
 //
 // Damaged or truncated data: the picture fails.
 // Hostile files: the codec composes every zero-duration frame into the first shown one, and
@@ -49,9 +50,16 @@ namespace {
     X(JxlDecoderSetParallelRunner)     \
     X(JxlDecoderSetUnpremultiplyAlpha) \
     X(JxlDecoderSubscribeEvents)
+// The picture's colours (see colour_of).
+#define VISTARELLE_JXL_COLOUR_CALLS(X)    \
+    X(JxlDecoderSetPreferredColorProfile) \
+    X(JxlDecoderGetColorAsEncodedProfile) \
+    X(JxlDecoderGetICCProfileSize)        \
+    X(JxlDecoderGetColorAsICCProfile)
 
 #define VISTARELLE_DECLARE_CALL(name) decltype(&::name) name = nullptr;
 VISTARELLE_JXL_CALLS(VISTARELLE_DECLARE_CALL)
+VISTARELLE_JXL_COLOUR_CALLS(VISTARELLE_DECLARE_CALL)
 #undef VISTARELLE_DECLARE_CALL
 
 // True once every call is bound; opened once per process.
@@ -61,6 +69,7 @@ bool jxl_codec_ready() {
         bool all = library.loaded();
 #define VISTARELLE_BIND_CALL(name) all = library.bind(#name, name) && all;
         VISTARELLE_JXL_CALLS(VISTARELLE_BIND_CALL)
+        VISTARELLE_JXL_COLOUR_CALLS(VISTARELLE_BIND_CALL)
 #undef VISTARELLE_BIND_CALL
         return all;
     }();
@@ -305,6 +314,45 @@ bool finish_in_place(ImageWriter& writer, ImageWriter::RowsInPlace rows, SizePx 
     return writer.complete();
 }
 
+bool is_srgb(const JxlColorEncoding& encoding) {
+    return encoding.white_point == JXL_WHITE_POINT_D65 &&
+           encoding.transfer_function == JXL_TRANSFER_FUNCTION_SRGB &&
+           (encoding.color_space == JXL_COLOR_SPACE_GRAY ||
+            (encoding.color_space == JXL_COLOR_SPACE_RGB &&
+             encoding.primaries == JXL_PRIMARIES_SRGB));
+}
+
+// The picture's colours, at the codec's colour event. A picture coded in the codec's own
+// perceptual space (lossy) is asked for in sRGB and given so; any other is given in its own
+// space, whose profile (the file's, or one the codec writes from its numbers) converts it.
+SharedColourTransform colour_of(JxlDecoder* decoder, bool grey) {
+    JxlColorEncoding srgb{};
+    srgb.color_space = grey ? JXL_COLOR_SPACE_GRAY : JXL_COLOR_SPACE_RGB;
+    srgb.white_point = JXL_WHITE_POINT_D65;
+    srgb.primaries = JXL_PRIMARIES_SRGB;
+    srgb.transfer_function = JXL_TRANSFER_FUNCTION_SRGB;
+    srgb.rendering_intent = JXL_RENDERING_INTENT_PERCEPTUAL;
+    JxlDecoderSetPreferredColorProfile(decoder, &srgb);  // refused unless the codec can
+    JxlColorEncoding given{};
+    if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                           &given) == JXL_DEC_SUCCESS &&
+        is_srgb(given)) {
+        return nullptr;
+    }
+    std::size_t bytes = 0;
+    if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &bytes) !=
+            JXL_DEC_SUCCESS ||
+        bytes == 0 || bytes > kMaxProfileBytes) {
+        return nullptr;
+    }
+    std::vector<std::uint8_t> profile(bytes);
+    if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                       profile.data(), bytes) != JXL_DEC_SUCCESS) {
+        return nullptr;
+    }
+    return colour_from_icc(profile);
+}
+
 // Reads the frame headers of the first shown frame's layers from bytes peeked at (the decode
 // takes them afterwards), with a decoder of its own that skips their data. False when the
 // layers ask for more work than kLayerPixels; true otherwise, or when it cannot tell (the decode
@@ -372,8 +420,8 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
     const std::unique_ptr<JxlDecoder, DecoderDeleter> decoder(JxlDecoderCreate(nullptr));
     TaskRunner runner;
     if (decoder == nullptr ||
-        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) !=
-            JXL_DEC_SUCCESS ||
+        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                     JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
         JxlDecoderSetParallelRunner(decoder.get(), TaskRunner::run, &runner) != JXL_DEC_SUCCESS) {
         return IMGDEC_E_OUTOFMEMORY;
     }
@@ -389,6 +437,8 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
     SizePx stored{};
     int orientation = 1;
     bool has_alpha = false;
+    bool grey = false;
+    SharedColourTransform colour;
     std::optional<ImageWriter::RowsInPlace> in_place;
     for (;;) {
         switch (JxlDecoderProcessInput(decoder.get())) {
@@ -408,11 +458,15 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
                 stored = {static_cast<int>(basic.xsize), static_cast<int>(basic.ysize)};
                 orientation = static_cast<int>(basic.orientation);
                 has_alpha = basic.alpha_bits > 0;
+                grey = basic.num_color_channels == 1;
                 const std::uint64_t groups = ((std::uint64_t{basic.xsize} + 255) / 256) *
                                              ((std::uint64_t{basic.ysize} + 255) / 256);
                 runner.budget = std::max(kTasksAtLeast, groups * kTasksPerGroup);
                 break;
             }
+            case JXL_DEC_COLOR_ENCODING:
+                colour = colour_of(decoder.get(), grey);
+                break;
             case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
                 if (stored.width_px == 0 || writer != nullptr) {
                     return IMGDEC_E_CORRUPT;
@@ -422,6 +476,7 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
                 if (!writer->allocated()) {
                     return IMGDEC_E_OUTOFMEMORY;
                 }
+                writer->convert_colour(colour);
                 in_place = whole_picture_in_place(*writer, stored);
                 if (in_place) {
                     const std::size_t bytes = static_cast<std::size_t>(in_place->step_bytes) *
