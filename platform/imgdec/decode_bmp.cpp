@@ -4,6 +4,8 @@
 // against the size bound, the palette against the space before the pixel data, the pixel-data
 // offset against the headers, masks for being contiguous and non-empty. The alpha byte of 32-bit
 // pictures is ignored (many writers leave it zero). RLE pixels the encoding skips stay black.
+// An embedded ICC profile (124-byte header) converts the colours when it lies within
+// kMaxProfileLookahead of the header.
 //
 // Damaged or truncated data: the picture fails, whatever part of it was read.
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <bit>
 #include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/imgdec/image_limits.h"
@@ -66,7 +69,16 @@ struct Header {
     std::uint32_t colours_used = 0;
     bool core = false;
     std::array<Channel, 3> channels{};  // blue, green, red
+    // An embedded ICC profile (124-byte header): where it starts, counted from the header's
+    // start, and its length; 0 when there is none.
+    std::uint32_t profile_offset = 0;
+    std::uint32_t profile_bytes = 0;
 };
+
+constexpr std::uint32_t kProfileEmbedded = 0x4D424544;  // 'MBED'
+// The profile usually follows the pixels; it is looked at ahead of them within this much of
+// the header (a 1600 x 1200 picture of 32 bits is 7.7 MB), else the picture shows as stored.
+constexpr std::size_t kMaxProfileLookahead = std::size_t{16} << 20;
 
 HRESULT read_header(ByteSource& source, Header& header) {
     std::array<std::uint8_t, kFileHeaderBytes + 4> start{};
@@ -97,6 +109,10 @@ HRESULT read_header(ByteSource& source, Header& header) {
         header.bits = static_cast<int>(le16(&info[14]));
         header.compression = le32(&info[16]);
         header.colours_used = le32(&info[32]);
+    }
+    if (header.header_bytes == 124 && le32(&info[56]) == kProfileEmbedded) {
+        header.profile_offset = le32(&info[112]);
+        header.profile_bytes = le32(&info[116]);
     }
     if (header.height < 0) {
         header.top_down = true;
@@ -413,6 +429,23 @@ private:
     std::int64_t rows_done_ = 0;
 };
 
+// The embedded profile's transform, read ahead from just after the header (where `source`
+// stands) without consuming anything.
+SharedColourTransform colour_of(ByteSource& source, const Header& header) {
+    const std::uint64_t start = header.profile_offset;
+    const std::uint64_t end = start + header.profile_bytes;
+    if (header.profile_bytes == 0 || header.profile_bytes > kMaxProfileBytes ||
+        start < header.header_bytes || end - header.header_bytes > kMaxProfileLookahead) {
+        return nullptr;
+    }
+    const std::span<const std::uint8_t> ahead =
+        source.peek(static_cast<std::size_t>(end - header.header_bytes));
+    if (ahead.size() < end - header.header_bytes) {
+        return nullptr;
+    }
+    return colour_from_icc(ahead.subspan(static_cast<std::size_t>(start - header.header_bytes)));
+}
+
 }  // namespace
 
 HRESULT decode_bmp(const DecompressImageInfo& info, ByteSource& source, HBITMAP& bitmap) {
@@ -424,6 +457,7 @@ HRESULT decode_bmp(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
     if (!format_is_supported(header)) {
         return IMGDEC_E_CORRUPT;
     }
+    SharedColourTransform colour = colour_of(source, header);
     Palette palette;
     result = read_palette(source, header, palette);
     if (result < 0) {
@@ -436,6 +470,7 @@ HRESULT decode_bmp(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
     if (!writer.allocated()) {
         return IMGDEC_E_OUTOFMEMORY;
     }
+    writer.convert_colour(std::move(colour));
     const RowConverter converter(header, palette);
     if (header.compression == kRle8 || header.compression == kRle4) {
         result = RleDecoder(source, header, converter, writer).run();
