@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/imgdec/fixtures/colour_tagging.h"
 #include "tests/imgdec/fixtures/hostile_files.h"
 #include "tests/imgdec/fixtures/picture_encoders.h"
 
@@ -121,6 +122,29 @@ Bytes small_bmp(bool rle) {
     return out;
 }
 
+// Pictures that say what their colours mean, so that the targets reach the profile readers
+// and the conversion: an ICC profile in every format that carries one, PNG's gamma chunks,
+// HEIF's nclx numbers.
+void write_colour_seeds(const std::filesystem::path& folder) {
+    const Picture photo = photo_like(24, 16, 9);
+    const Bytes camera = camera_profile();
+    write(folder, "jpeg", "profile.jpg", jpeg_with_profile(encode_jpeg(photo), camera));
+    write(folder, "jpeg", "grey_profile.jpg",
+          jpeg_with_profile(encode_jpeg(photo, {.grayscale = true}), grey_profile(1.8)));
+    write(folder, "png", "profile.png", png_with_profile(encode_png(photo), phone_profile()));
+    write(folder, "png", "gamma_chromaticities.png",
+          png_with_chunk(png_with_chunk(encode_png(photo), "gAMA", png_gama(1.0)), "cHRM",
+                         png_chrm(kWideCameraPrimaries)));
+    write(folder, "webp", "profile.webp", webp_with_profile(encode_webp_lossy(photo), camera));
+    write(folder, "tiff", "profile.tif",
+          encode_tiff_layout(photo, {.compression = 5, .icc_profile = camera}));
+    write(folder, "heif", "profile.heic", encode_heif(photo, false, {.icc_profile = camera}));
+    write(folder, "heif", "nclx_wide.avif",
+          encode_heif(photo, true, {.primaries = 12, .transfer = 13}));
+    write(folder, "jxl", "profile.jxl", encode_jxl_with_profile(photo, camera));
+    write(folder, "bmp", "profile.bmp", bmp_with_profile(photo, camera));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +156,7 @@ int main(int argc, char** argv) {
     const Picture blocks = block_picture(3, 2, 8);
     const Picture photo = photo_like(40, 30, 3);
     write_jpeg_layout_seeds(folder);
+    write_colour_seeds(folder);
     write(folder, "jpeg", "baseline.jpg", encode_jpeg(photo, {.quality = 80, .subsample = true}));
     write(folder, "jpeg", "progressive.jpg",
           encode_jpeg(photo, {.quality = 70, .progressive = true}));
