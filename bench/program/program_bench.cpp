@@ -9,7 +9,9 @@
 // the ratio is the median of five rounds' ratios (the program and the codec measured one after
 // the other, so that a slower spell of the machine weighs on both). Also printed: the
 // program's peak resident memory above a show of one tiny picture, and the codec alone's peak
-// above its start (its reused buffer included), both in bitmaps.
+// above its start (its reused buffer included), both in bitmaps. Pictures carrying a colour
+// profile are measured beside the same pictures without one: their change against the
+// untagged one's, same run.
 //
 //     program_bench [--large] [--sim PATH] [--only NAME-PART]
 // 1600 x 1200, and with --large 4000 x 3000 as well; --sim measures another build's simulator.
@@ -26,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,6 +41,7 @@
 #include <webp/decode.h>
 
 #include "tests/imgdec/bmp_builder.h"
+#include "tests/imgdec/fixtures/colour_tagging.h"
 #include "tests/imgdec/fixtures/picture_encoders.h"
 
 #include <jpeglib.h>
@@ -458,6 +462,9 @@ struct Format {
     const char* extension;
     std::function<Bytes(const Picture&)> encode;
     std::function<void(const Bytes&, std::vector<std::uint8_t>&)> alone;
+    // For a picture carrying a colour profile: the same picture's format without one, whose
+    // change this one's is set beside (the target: at most 1.15 times).
+    const char* untagged = nullptr;
 };
 
 double median(std::vector<double> values) {
@@ -493,7 +500,20 @@ int main(int argc, char** argv) {
                  p, {.quality = 90, .progressive = true, .subsample = true});
          },
          jpeg_alone},
+        {"JPEG baseline, profile", ".jpg",
+         [](const Picture& p) {
+             return imgdec_fixtures::jpeg_with_profile(
+                 imgdec_fixtures::encode_jpeg(p, {.quality = 90, .subsample = true}),
+                 imgdec_fixtures::camera_profile());
+         },
+         jpeg_alone, "JPEG baseline"},
         {"PNG RGB", ".png", encode_png_rgb, png_alone},
+        {"PNG RGB, profile", ".png",
+         [](const Picture& p) {
+             return imgdec_fixtures::png_with_profile(encode_png_rgb(p),
+                                                      imgdec_fixtures::camera_profile());
+         },
+         png_alone, "PNG RGB"},
         {"BMP 24-bit (loop)", ".bmp", encode_bmp, bmp_loop},
         {"WebP lossy", ".webp", imgdec_fixtures::encode_webp_lossy, webp_alone},
         {"WebP lossless", ".webp", imgdec_fixtures::encode_webp_lossless, webp_alone},
@@ -511,6 +531,12 @@ int main(int argc, char** argv) {
         {"JPEG XL", ".jxl", imgdec_fixtures::encode_jxl_lossy, jxl_alone},
         {"HEIC", ".heic", [](const Picture& p) { return imgdec_fixtures::encode_heif(p, false); },
          heif_alone},
+        {"HEIC, profile", ".heic",
+         [](const Picture& p) {
+             return imgdec_fixtures::encode_heif(p, false,
+                                                 {.icc_profile = imgdec_fixtures::phone_profile()});
+         },
+         heif_alone, "HEIC"},
         {"AVIF", ".avif", [](const Picture& p) { return imgdec_fixtures::encode_heif(p, true); },
          heif_alone},
     };
@@ -537,6 +563,7 @@ int main(int argc, char** argv) {
     std::printf("%-26s %-11s %10s %10s %7s %12s %12s\n", "format", "size", "program", "codec",
                 "ratio", "peak/bitmap", "codec alone");
     for (const auto& [width, height] : sizes) {
+        std::map<std::string, double> change_of;  // the program's median change, by format
         std::vector<Picture> pictures;
         for (unsigned seed = 1; seed <= 4; ++seed) {
             pictures.push_back(camera_like(width, height, seed * 7919));
@@ -586,6 +613,11 @@ int main(int argc, char** argv) {
                         height, median(program) * 1e3, median(codec) * 1e3, median(ratios),
                         static_cast<double>(peak - tiny_peak) / bitmap_kib,
                         static_cast<double>(codec_peak) / bitmap_kib);
+            change_of[format.name] = median(program);
+            if (format.untagged != nullptr && change_of.contains(format.untagged)) {
+                std::printf("%-26s %-11s %26s %7.2f (target 1.15)\n", "  against untagged", "", "",
+                            median(program) / change_of[format.untagged]);
+            }
             std::fflush(stdout);
         }
     }
