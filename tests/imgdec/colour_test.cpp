@@ -232,6 +232,19 @@ TEST(Colour, HeifNclxColoursConvert) {
         linear, converted_by_lcms(picture_of(as_stored), rgb_profile(kSrgbPrimaries, 1.0)), 1));
 }
 
+TEST(Colour, LossyJxlInAWideSpaceIsGivenInSrgbByTheCodec) {
+    // Flat blocks, compared at their centres, where the lossy coding keeps the colour.
+    const Picture blocks = block_picture(3, 2, 16);
+    const Picture expected = converted_by_lcms(blocks, phone_profile());
+    const Outcome shown = decode(encode_jxl_lossy_wide(blocks));
+    ASSERT_EQ(shown.result, IMGDEC_S_OK);
+    for (int i = 0; i < 6; ++i) {
+        const int x = (i % 3) * 16 + 8;
+        const int y = (i / 3) * 16 + 8;
+        EXPECT_TRUE(colour_near(shown.at(x, y), expected.at(x, y), 4)) << "block " << i;
+    }
+}
+
 // The transforms are shared by the program's thread and the worker's and evicted while in
 // use: two threads converting with more profiles than are kept get lcms2's answer every time.
 TEST(Colour, TransformsAreSharedAcrossThreads) {
