@@ -315,9 +315,12 @@ bool finish_in_place(ImageWriter& writer, ImageWriter::RowsInPlace rows, SizePx 
 
 // Reads the frame headers of the first shown frame's layers from bytes peeked at (the decode
 // takes them afterwards), with a decoder of its own that skips their data. False when the
-// layers ask for more work than kLayerPixels; true otherwise, or when it cannot tell (the decode
-// itself, and its task budget, then find what there is).
+// layers ask for more work than kLayerPixels, or than the calling thread's source pixel cap
+// allows (a layer over it, or the layers beyond kLayersAlways together); true otherwise, or
+// when it cannot tell (the decode itself, and its task budget, then find what there is).
 bool layers_within_budget(ByteSource& source) {
+    const auto cap = static_cast<std::uint64_t>(source_pixel_cap());
+    const std::uint64_t most = std::min(kLayerPixels, cap);
     const std::unique_ptr<JxlDecoder, DecoderDeleter> counter(JxlDecoderCreate(nullptr));
     if (counter == nullptr ||
         JxlDecoderSubscribeEvents(counter.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FRAME) !=
@@ -344,8 +347,9 @@ bool layers_within_budget(ByteSource& source) {
             }
             case JXL_DEC_BASIC_INFO: {
                 JxlBasicInfo basic{};
-                if (JxlDecoderGetBasicInfo(counter.get(), &basic) != JXL_DEC_SUCCESS) {
-                    return true;
+                if (JxlDecoderGetBasicInfo(counter.get(), &basic) != JXL_DEC_SUCCESS ||
+                    !size_is_acceptable(basic.xsize, basic.ysize)) {
+                    return true;  // the decode refuses it from the same header
                 }
                 canvas = std::uint64_t{basic.xsize} * basic.ysize;
                 break;
@@ -356,8 +360,10 @@ bool layers_within_budget(ByteSource& source) {
                     return true;
                 }
                 const JxlLayerInfo& layer = header.layer_info;
-                pixels += layer.have_crop != 0 ? std::uint64_t{layer.xsize} * layer.ysize : canvas;
-                if (++layers > kLayersAlways && pixels > kLayerPixels) {
+                const std::uint64_t layer_pixels =
+                    layer.have_crop != 0 ? std::uint64_t{layer.xsize} * layer.ysize : canvas;
+                pixels += layer_pixels;
+                if (layer_pixels > cap || (++layers > kLayersAlways && pixels > most)) {
                     return false;
                 }
                 if (header.is_last != 0 || header.duration > 0) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/imgdec/image_limits.h"
 #include "tests/imgdec/bmp_builder.h"
 #include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
@@ -470,6 +471,43 @@ TEST(DecodeLimits, DeclaredSizesOverTheBoundAreRefusedFromTheHeader) {
         EXPECT_EQ(outcome.result, IMGDEC_E_TOO_LARGE) << file.name;
         EXPECT_FALSE(outcome.bitmap_written) << file.name;
     }
+}
+
+// A thread's source pixel cap holds for every format, from the decoder's own header reading:
+// one pixel over it is refused as too large, with nothing written; at it, the picture shows.
+TEST(DecodeLimits, EveryFormatRefusesFromItsHeaderAPictureOverTheThreadsCap) {
+    const Picture picture = block_picture(5, 4, 8);
+    const std::int64_t pixels = std::int64_t{picture.width} * picture.height;
+    std::vector<NamedFile> files = every_format(picture);
+    files.push_back({"jpeg progressive", encode_jpeg(picture, {.progressive = true})});
+    files.push_back({"webp lossy", encode_webp_lossy(picture)});
+    files.push_back({"jxl lossy", encode_jxl_lossy(picture)});
+    files.push_back({"jxl of three layers", encode_jxl_still_frames(40, 32, 3)});
+    for (const NamedFile& file : files) {
+        {
+            const plat::imgdec::SourcePixelCap cap(pixels - 1);
+            const Outcome outcome = decode(file.bytes);
+            EXPECT_EQ(outcome.result, IMGDEC_E_TOO_LARGE) << file.name;
+            EXPECT_FALSE(outcome.bitmap_written) << file.name;
+        }
+        const plat::imgdec::SourcePixelCap cap(pixels);
+        EXPECT_EQ(decode(file.bytes).result, IMGDEC_S_OK) << file.name;
+    }
+}
+
+// Under a cap, the layers composed into a JPEG XL picture count together against it beyond
+// the first few, as each layer's work is a picture's: eight flat layers of 64 x 64 pass a cap of
+// eight times their size and are refused by one of four times it.
+TEST(DecodeLimits, LayersOfAJpegXlPictureCountTogetherAgainstTheThreadsCap) {
+    const Bytes layered = encode_jxl_still_frames(64, 64, 8);
+    {
+        const plat::imgdec::SourcePixelCap cap(64 * 64 * 8);
+        EXPECT_EQ(decode(layered).result, IMGDEC_S_OK);
+    }
+    const plat::imgdec::SourcePixelCap cap(64 * 64 * 4);
+    const Outcome outcome = decode(layered);
+    EXPECT_LT(outcome.result, 0);
+    EXPECT_FALSE(outcome.bitmap_written);
 }
 
 }  // namespace
