@@ -66,9 +66,9 @@ struct JpegSession : JpegFailure {
     jpeg_source_mgr source_manager{};
     jpeg_progress_mgr progress{};
     ByteSource* source = nullptr;
-    // The bytes the codec reads from. While the file is kept whole (`growing`), held has room
-    // reserved for kWholeFileBytes and every piece is added after the last; else each piece
-    // takes the place of the one before.
+    // The bytes the codec reads from. While the file is kept whole (`growing`), every piece is
+    // added after the last, and from the second decompressor's start held has room reserved for
+    // kWholeFileBytes; else each piece takes the place of the one before.
     std::vector<std::uint8_t> held;
     bool growing = false;
     std::unique_ptr<GrowingFile> shared;  // held as the second decompressor sees it
@@ -323,6 +323,13 @@ std::unique_ptr<JpegLowerRows> start_lower_rows(JpegSession& s, const ImageWrite
     const jpeg_decompress_struct& cinfo = s.cinfo;
     const ImageWriter::RowsInPlace rows = *writer.rows_in_place();
     const JpegRowFormat format{cinfo.scale_num, static_cast<int>(cinfo.out_color_space)};
+    // Address space for the most the file may have: from here on, growing never moves what is
+    // held (the second decompressor reads it where it lies), and only the pages the file fills
+    // become memory. Taken only now, when the picture is known to be worth it; the codec's
+    // position moves with the bytes.
+    const auto position = s.source_manager.next_input_byte - s.held.data();
+    s.held.reserve(kWholeFileBytes);
+    s.source_manager.next_input_byte = s.held.data() + position;
     s.shared = std::make_unique<GrowingFile>(s.held.data());
     s.shared->publish(s.held.size());
     std::unique_ptr<JpegLowerRows> lower;
@@ -485,12 +492,8 @@ HRESULT decode_jpeg(const DecompressImageInfo& info, ByteSource& source, HBITMAP
     session.errors.error_exit = jump_to_failure;
     session.errors.emit_message = fail_on_cut_scan;
     session.source = &source;
-    if (cores == Cores::two) {
-        // Address space for the most the file may have: growing never moves what is held, and
-        // only the pages the file fills become memory.
-        session.held.reserve(kWholeFileBytes);
-        session.growing = true;
-    }
+    // The file is kept whole while the header is read, in case a second thread reads it too.
+    session.growing = cores == Cores::two;
     std::unique_ptr<ImageWriter> writer;
     std::vector<std::uint8_t> row;
     std::unique_ptr<JpegLowerRows> lower;
