@@ -315,12 +315,11 @@ bool finish_in_place(ImageWriter& writer, ImageWriter::RowsInPlace rows, SizePx 
 
 // Reads the frame headers of the first shown frame's layers from bytes peeked at (the decode
 // takes them afterwards), with a decoder of its own that skips their data. False when the
-// layers ask for more work than kLayerPixels, or than the calling thread's source pixel cap
-// allows (a layer over it, or the layers beyond kLayersAlways together); true otherwise, or
-// when it cannot tell (the decode itself, and its task budget, then find what there is).
+// layers ask for more work than kLayerPixels, or when together they are more pixels than the
+// calling thread's source pixel cap (each is a picture's work); true otherwise, or when it
+// cannot tell (the decode itself, and its task budget, then find what there is).
 bool layers_within_budget(ByteSource& source) {
     const auto cap = static_cast<std::uint64_t>(source_pixel_cap());
-    const std::uint64_t most = std::min(kLayerPixels, cap);
     const std::unique_ptr<JxlDecoder, DecoderDeleter> counter(JxlDecoderCreate(nullptr));
     if (counter == nullptr ||
         JxlDecoderSubscribeEvents(counter.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FRAME) !=
@@ -360,10 +359,8 @@ bool layers_within_budget(ByteSource& source) {
                     return true;
                 }
                 const JxlLayerInfo& layer = header.layer_info;
-                const std::uint64_t layer_pixels =
-                    layer.have_crop != 0 ? std::uint64_t{layer.xsize} * layer.ysize : canvas;
-                pixels += layer_pixels;
-                if (layer_pixels > cap || (++layers > kLayersAlways && pixels > most)) {
+                pixels += layer.have_crop != 0 ? std::uint64_t{layer.xsize} * layer.ysize : canvas;
+                if (pixels > cap || (++layers > kLayersAlways && pixels > kLayerPixels)) {
                     return false;
                 }
                 if (header.is_last != 0 || header.duration > 0) {

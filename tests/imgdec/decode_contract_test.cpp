@@ -482,7 +482,6 @@ TEST(DecodeLimits, EveryFormatRefusesFromItsHeaderAPictureOverTheThreadsCap) {
     files.push_back({"jpeg progressive", encode_jpeg(picture, {.progressive = true})});
     files.push_back({"webp lossy", encode_webp_lossy(picture)});
     files.push_back({"jxl lossy", encode_jxl_lossy(picture)});
-    files.push_back({"jxl of three layers", encode_jxl_still_frames(40, 32, 3)});
     for (const NamedFile& file : files) {
         {
             const plat::imgdec::SourcePixelCap cap(pixels - 1);
@@ -495,19 +494,27 @@ TEST(DecodeLimits, EveryFormatRefusesFromItsHeaderAPictureOverTheThreadsCap) {
     }
 }
 
-// Under a cap, the layers composed into a JPEG XL picture count together against it beyond
-// the first few, as each layer's work is a picture's: eight flat layers of 64 x 64 pass a cap of
-// eight times their size and are refused by one of four times it.
+// Under a cap, the layers composed into a JPEG XL picture count together against it, the first
+// few as the others: each is a picture's work, however few its bytes.
 TEST(DecodeLimits, LayersOfAJpegXlPictureCountTogetherAgainstTheThreadsCap) {
-    const Bytes layered = encode_jxl_still_frames(64, 64, 8);
-    {
-        const plat::imgdec::SourcePixelCap cap(64 * 64 * 8);
-        EXPECT_EQ(decode(layered).result, IMGDEC_S_OK);
+    constexpr std::int64_t kLayer = 64 * 64;
+    const struct {
+        int layers;
+        std::int64_t cap;
+        bool shown;
+    } cases[] = {
+        {8, kLayer * 8, true},
+        {8, kLayer * 4, false},
+        {3, kLayer * 3, true},
+        {3, kLayer * 2, false},
+    };
+    for (const auto& c : cases) {
+        const Bytes layered = encode_jxl_still_frames(64, 64, c.layers);
+        const plat::imgdec::SourcePixelCap cap(c.cap);
+        const Outcome outcome = decode(layered);
+        EXPECT_EQ(outcome.result >= 0, c.shown) << c.layers << " layers, cap " << c.cap;
+        EXPECT_EQ(outcome.bitmap_written, c.shown) << c.layers << " layers, cap " << c.cap;
     }
-    const plat::imgdec::SourcePixelCap cap(64 * 64 * 4);
-    const Outcome outcome = decode(layered);
-    EXPECT_LT(outcome.result, 0);
-    EXPECT_FALSE(outcome.bitmap_written);
 }
 
 }  // namespace
