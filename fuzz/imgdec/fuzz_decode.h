@@ -9,7 +9,8 @@
 // (IMGDEC_E_TOO_LARGE) before the codec takes memory or fills a pixel. A few bytes can claim
 // hundreds of megapixels, and decoding them in full took the fuzzer's time away from exploring
 // (the BMP target ran 16 inputs a second); large claims and their bounds are the hostile-file
-// tests' part.
+// tests' part. A target may ask for a lower cap: the JPEG XL codec takes ten times as long a
+// pixel as the others (some 120 ns under the sanitizers; a megapixel, 0.13 s).
 #pragma once
 
 #include <algorithm>
@@ -53,7 +54,8 @@ inline DWORD get_data(LPSTR buffer, DWORD max, LPARAM param) {
 inline void ignore_progress(ImageRender*, BOOL, LPARAM) {}
 
 inline int decode(const std::uint8_t* data, std::size_t size,
-                  std::initializer_list<plat::imgdec::ImageFormat> formats) {
+                  std::initializer_list<plat::imgdec::ImageFormat> formats,
+                  std::int64_t max_source_pixels = kMaxSourcePixels) {
     if (size < 2) {
         return 0;
     }
@@ -84,7 +86,7 @@ inline int decode(const std::uint8_t* data, std::size_t size,
     info.pfnImageProgress = ignore_progress;
     info.crTransparentOverride = (control & 0x20) != 0 ? 0x00123456 : 0xFFFFFFFF;
     const bool in_memory = (control & 0x40) != 0;
-    const plat::imgdec::SourcePixelCap cap(kMaxSourcePixels);
+    const plat::imgdec::SourcePixelCap cap(max_source_pixels);
     const HRESULT result = in_memory ? plat::imgdec::decode_in_memory(&info, {file, nullptr})
                                      : DecompressImageIndirect(&info);
     if (result >= 0) {
