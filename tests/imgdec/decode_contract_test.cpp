@@ -495,25 +495,26 @@ TEST(DecodeLimits, EveryFormatRefusesFromItsHeaderAPictureOverTheThreadsCap) {
 }
 
 // Under a cap, the layers composed into a JPEG XL picture count together against it, the first
-// few as the others: each is a picture's work, however few its bytes.
+// few as the others: each is a picture's work, however few its bytes. Over it, the picture is
+// refused as too large, as one whose header claims as much.
 TEST(DecodeLimits, LayersOfAJpegXlPictureCountTogetherAgainstTheThreadsCap) {
     constexpr std::int64_t kLayer = 64 * 64;
     const struct {
         int layers;
         std::int64_t cap;
-        bool shown;
+        HRESULT result;
     } cases[] = {
-        {8, kLayer * 8, true},
-        {8, kLayer * 4, false},
-        {3, kLayer * 3, true},
-        {3, kLayer * 2, false},
+        {8, kLayer * 8, IMGDEC_S_OK},
+        {8, kLayer * 4, IMGDEC_E_TOO_LARGE},
+        {3, kLayer * 3, IMGDEC_S_OK},
+        {3, kLayer * 2, IMGDEC_E_TOO_LARGE},
     };
     for (const auto& c : cases) {
         const Bytes layered = encode_jxl_still_frames(64, 64, c.layers);
         const plat::imgdec::SourcePixelCap cap(c.cap);
         const Outcome outcome = decode(layered);
-        EXPECT_EQ(outcome.result >= 0, c.shown) << c.layers << " layers, cap " << c.cap;
-        EXPECT_EQ(outcome.bitmap_written, c.shown) << c.layers << " layers, cap " << c.cap;
+        EXPECT_EQ(outcome.result, c.result) << c.layers << " layers, cap " << c.cap;
+        EXPECT_EQ(outcome.bitmap_written, c.result >= 0) << c.layers << " layers, cap " << c.cap;
     }
 }
 
