@@ -3,6 +3,14 @@
 // picture decoded ahead is; the rest is the file, fed through the data callback exactly as a
 // caller would. Inputs that are not of the target's format are skipped, so each target's
 // corpus stays on its format.
+//
+// While an input decodes, a SourcePixelCap of about a megapixel is in force: a file whose
+// header claims a larger picture is refused by the decoder's own header reading
+// (IMGDEC_E_TOO_LARGE) before the codec takes memory or fills a pixel. A few bytes can claim
+// hundreds of megapixels, and decoding them in full took the fuzzer's time away from exploring
+// (the BMP target ran 16 inputs a second); large claims and their bounds are the hostile-file
+// tests' part. A target may ask for a lower cap: the JPEG XL codec takes ten times as long a
+// pixel as the others (some 120 ns under the sanitizers; a megapixel, 0.13 s).
 #pragma once
 
 #include <algorithm>
@@ -15,9 +23,13 @@
 #include "platform/gdi/gdi.h"
 #include "platform/imgdec/image_decompress.h"
 #include "platform/imgdec/image_format.h"
+#include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/decode_entry.h"
 
 namespace imgdec_fuzz {
+
+// The most pixels a header may claim in a fuzz run: 1024 x 1024, or a long strip.
+inline constexpr std::int64_t kMaxSourcePixels = std::int64_t{1} << 20;
 
 struct Feed {
     std::span<const std::uint8_t> file;
@@ -42,7 +54,8 @@ inline DWORD get_data(LPSTR buffer, DWORD max, LPARAM param) {
 inline void ignore_progress(ImageRender*, BOOL, LPARAM) {}
 
 inline int decode(const std::uint8_t* data, std::size_t size,
-                  std::initializer_list<plat::imgdec::ImageFormat> formats) {
+                  std::initializer_list<plat::imgdec::ImageFormat> formats,
+                  std::int64_t max_source_pixels = kMaxSourcePixels) {
     if (size < 2) {
         return 0;
     }
@@ -73,6 +86,7 @@ inline int decode(const std::uint8_t* data, std::size_t size,
     info.pfnImageProgress = ignore_progress;
     info.crTransparentOverride = (control & 0x20) != 0 ? 0x00123456 : 0xFFFFFFFF;
     const bool in_memory = (control & 0x40) != 0;
+    const plat::imgdec::SourcePixelCap cap(max_source_pixels);
     const HRESULT result = in_memory ? plat::imgdec::decode_in_memory(&info, {file, nullptr})
                                      : DecompressImageIndirect(&info);
     if (result >= 0) {

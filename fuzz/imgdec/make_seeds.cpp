@@ -153,6 +153,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path folder = argv[1];
+    // The folders are written afresh: a seed renamed or dropped here leaves none behind.
+    for (const char* target : {"bmp", "gif", "heif", "jpeg", "jxl", "png", "tiff", "webp"}) {
+        std::filesystem::remove_all(folder / (std::string("fuzz_decode_") + target));
+    }
+    std::filesystem::remove_all(folder / "fuzz_jpeg_row_splice");
     const Picture blocks = block_picture(3, 2, 8);
     const Picture photo = photo_like(40, 30, 3);
     write_jpeg_layout_seeds(folder);
@@ -192,6 +197,11 @@ int main(int argc, char** argv) {
     write(folder, "heif", "still.avif", encode_heif(blocks, true));
     write(folder, "jxl", "lossless.jxl", encode_jxl(blocks, 5));
     // Hostile files the decoder once spent seconds and gigabytes on: kept as regression cases.
+    // The targets refuse pictures over a megapixel from their headers, so those that claim more
+    // cost a header's reading. Bounds that are not about the size (the data a frame of clear
+    // codes may read, how much a text chunk may inflate) are the hostile-file tests' part: their
+    // seeds here stay well within them, since every run of a seed at its bound costs a tenth of a
+    // second and its mutants as much, which kept the targets from exploring.
     write(folder, "png", "claims_16384_interlaced.png", png_claiming(16384, true));
     write(folder, "png", "claims_16384.png", png_claiming(16384, false));
     write(folder, "jpeg", "claims_16384_progressive.jpg", jpeg_claiming(16384, true));
@@ -200,9 +210,9 @@ int main(int argc, char** argv) {
     write(folder, "jpeg", "claims_9000_arithmetic_scan_per_component.jpg",
           jpeg_claiming(9000, {.arithmetic = true, .scan_per_component = true}));
     write(folder, "png", "interlaced_black_11600.png", png_interlaced_black(11600));
-    write(folder, "png", "ztxt_inflating_80mb.png",
-          png_inflating_chunk("zTXt", std::size_t{80} << 20));
-    write(folder, "gif", "clear_codes_only.gif", gif_of_clear_codes(200'000));
+    write(folder, "png", "ztxt_inflating_1mb.png",
+          png_inflating_chunk("zTXt", std::size_t{1} << 20));
+    write(folder, "gif", "clear_codes_only.gif", gif_of_clear_codes(4'000));
     write(folder, "bmp", "claims_19712x10242_rle8.bmp", bmp_rle_claiming(19712, 10242));
     write(folder, "jxl", "zero_duration_frames.jxl", encode_jxl_still_frames(256, 256, 60));
     write(folder, "heif", "grid_claiming_16384.avif", avif_grid(1, 1, 16384, 16384));

@@ -354,16 +354,19 @@ SharedColourTransform colour_of(JxlDecoder* decoder, bool grey) {
 }
 
 // Reads the frame headers of the first shown frame's layers from bytes peeked at (the decode
-// takes them afterwards), with a decoder of its own that skips their data. False when the
-// layers ask for more work than kLayerPixels; true otherwise, or when it cannot tell (the decode
-// itself, and its task budget, then find what there is).
-bool layers_within_budget(ByteSource& source) {
+// takes them afterwards), with a decoder of its own that skips their data. Too large when the
+// layers together are more pixels than the size bound or the calling thread's source pixel cap
+// allow (each is a picture's work); corrupt when they ask for more work than kLayerPixels; S_OK
+// otherwise, or when it cannot tell (the decode itself, and its task budget, then find what
+// there is).
+HRESULT check_layers(ByteSource& source) {
+    const auto cap = static_cast<std::uint64_t>(source_pixel_cap());
     const std::unique_ptr<JxlDecoder, DecoderDeleter> counter(JxlDecoderCreate(nullptr));
     if (counter == nullptr ||
         JxlDecoderSubscribeEvents(counter.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FRAME) !=
             JXL_DEC_SUCCESS ||
         JxlDecoderSetCoalescing(counter.get(), JXL_FALSE) != JXL_DEC_SUCCESS) {
-        return true;
+        return IMGDEC_S_OK;
     }
     std::size_t wanted = kPieceBytes;
     std::span<const std::uint8_t> bytes = source.peek(wanted);
@@ -374,7 +377,7 @@ bool layers_within_budget(ByteSource& source) {
         switch (JxlDecoderProcessInput(counter.get())) {
             case JXL_DEC_NEED_MORE_INPUT: {
                 if (bytes.size() < wanted || wanted >= kMaxCountedBytes) {
-                    return true;  // the data ended, or reaches further than it is counted
+                    return IMGDEC_S_OK;  // the data ended, or reaches further than it is counted
                 }
                 const std::size_t offset = bytes.size() - JxlDecoderReleaseInput(counter.get());
                 wanted = std::min(wanted * 4, kMaxCountedBytes);
@@ -384,8 +387,9 @@ bool layers_within_budget(ByteSource& source) {
             }
             case JXL_DEC_BASIC_INFO: {
                 JxlBasicInfo basic{};
-                if (JxlDecoderGetBasicInfo(counter.get(), &basic) != JXL_DEC_SUCCESS) {
-                    return true;
+                if (JxlDecoderGetBasicInfo(counter.get(), &basic) != JXL_DEC_SUCCESS ||
+                    !size_is_acceptable(basic.xsize, basic.ysize)) {
+                    return IMGDEC_S_OK;  // the decode refuses it from the same header
                 }
                 canvas = std::uint64_t{basic.xsize} * basic.ysize;
                 break;
@@ -393,20 +397,23 @@ bool layers_within_budget(ByteSource& source) {
             case JXL_DEC_FRAME: {
                 JxlFrameHeader header{};
                 if (JxlDecoderGetFrameHeader(counter.get(), &header) != JXL_DEC_SUCCESS) {
-                    return true;
+                    return IMGDEC_S_OK;
                 }
                 const JxlLayerInfo& layer = header.layer_info;
                 pixels += layer.have_crop != 0 ? std::uint64_t{layer.xsize} * layer.ysize : canvas;
+                if (pixels > cap) {
+                    return IMGDEC_E_TOO_LARGE;
+                }
                 if (++layers > kLayersAlways && pixels > kLayerPixels) {
-                    return false;
+                    return IMGDEC_E_CORRUPT;
                 }
                 if (header.is_last != 0 || header.duration > 0) {
-                    return true;
+                    return IMGDEC_S_OK;
                 }
                 break;
             }
             default:
-                return true;
+                return IMGDEC_S_OK;
         }
     }
 }
@@ -425,8 +432,8 @@ HRESULT decode_jxl(const DecompressImageInfo& info, ByteSource& source, HBITMAP&
         JxlDecoderSetParallelRunner(decoder.get(), TaskRunner::run, &runner) != JXL_DEC_SUCCESS) {
         return IMGDEC_E_OUTOFMEMORY;
     }
-    if (!layers_within_budget(source)) {
-        return IMGDEC_E_CORRUPT;
+    if (const HRESULT layers = check_layers(source); layers < 0) {
+        return layers;
     }
     // Rows come as stored; the writer turns them, so the codec needs no turned copy.
     JxlDecoderSetKeepOrientation(decoder.get(), JXL_TRUE);

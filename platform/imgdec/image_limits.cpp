@@ -14,6 +14,10 @@ bool size_is_acceptable(std::int64_t width_px, std::int64_t height_px) {
            width_px * height_px <= t_pixel_cap;
 }
 
+std::int64_t source_pixel_cap() {
+    return t_pixel_cap;
+}
+
 SourcePixelCap::SourcePixelCap(std::int64_t max_pixels) : previous_(t_pixel_cap) {
     t_pixel_cap = std::min(previous_, max_pixels);
 }

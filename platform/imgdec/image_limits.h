@@ -30,6 +30,10 @@ struct SizePx {
 // thread's SourcePixelCap, if one is in force.
 bool size_is_acceptable(std::int64_t width_px, std::int64_t height_px);
 
+// The most pixels a picture may declare on the calling thread: kMaxPixels, or the lowest
+// SourcePixelCap in force.
+std::int64_t source_pixel_cap();
+
 // Lowers the most pixels a picture's header may declare, on the calling thread and while it
 // lives: a larger picture is refused from its header (IMGDEC_E_TOO_LARGE) by the decoder's own
 // header reading, before the codec takes any memory for it. Decoding ahead uses it to leave

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/imgdec/image_limits.h"
 #include "tests/imgdec/bmp_builder.h"
 #include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
@@ -469,6 +470,51 @@ TEST(DecodeLimits, DeclaredSizesOverTheBoundAreRefusedFromTheHeader) {
         const Outcome outcome = decode(file.bytes);
         EXPECT_EQ(outcome.result, IMGDEC_E_TOO_LARGE) << file.name;
         EXPECT_FALSE(outcome.bitmap_written) << file.name;
+    }
+}
+
+// A thread's source pixel cap holds for every format, from the decoder's own header reading:
+// one pixel over it is refused as too large, with nothing written; at it, the picture shows.
+TEST(DecodeLimits, EveryFormatRefusesFromItsHeaderAPictureOverTheThreadsCap) {
+    const Picture picture = block_picture(5, 4, 8);
+    const std::int64_t pixels = std::int64_t{picture.width} * picture.height;
+    std::vector<NamedFile> files = every_format(picture);
+    files.push_back({"jpeg progressive", encode_jpeg(picture, {.progressive = true})});
+    files.push_back({"webp lossy", encode_webp_lossy(picture)});
+    files.push_back({"jxl lossy", encode_jxl_lossy(picture)});
+    for (const NamedFile& file : files) {
+        {
+            const plat::imgdec::SourcePixelCap cap(pixels - 1);
+            const Outcome outcome = decode(file.bytes);
+            EXPECT_EQ(outcome.result, IMGDEC_E_TOO_LARGE) << file.name;
+            EXPECT_FALSE(outcome.bitmap_written) << file.name;
+        }
+        const plat::imgdec::SourcePixelCap cap(pixels);
+        EXPECT_EQ(decode(file.bytes).result, IMGDEC_S_OK) << file.name;
+    }
+}
+
+// Under a cap, the layers composed into a JPEG XL picture count together against it, the first
+// few as the others: each is a picture's work, however few its bytes. Over it, the picture is
+// refused as too large, as one whose header claims as much.
+TEST(DecodeLimits, LayersOfAJpegXlPictureCountTogetherAgainstTheThreadsCap) {
+    constexpr std::int64_t kLayer = 64 * 64;
+    const struct {
+        int layers;
+        std::int64_t cap;
+        HRESULT result;
+    } cases[] = {
+        {8, kLayer * 8, IMGDEC_S_OK},
+        {8, kLayer * 4, IMGDEC_E_TOO_LARGE},
+        {3, kLayer * 3, IMGDEC_S_OK},
+        {3, kLayer * 2, IMGDEC_E_TOO_LARGE},
+    };
+    for (const auto& c : cases) {
+        const Bytes layered = encode_jxl_still_frames(64, 64, c.layers);
+        const plat::imgdec::SourcePixelCap cap(c.cap);
+        const Outcome outcome = decode(layered);
+        EXPECT_EQ(outcome.result, c.result) << c.layers << " layers, cap " << c.cap;
+        EXPECT_EQ(outcome.bitmap_written, c.result >= 0) << c.layers << " layers, cap " << c.cap;
     }
 }
 
