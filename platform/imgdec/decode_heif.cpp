@@ -171,10 +171,13 @@ SharedColourTransform colour_of(const heif_image_handle* handle) {
         }
     }
     heif_color_profile_nclx* raw_nclx = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw_nclx).code != heif_error_Ok) {
+    const heif_error got = heif_image_handle_get_nclx_color_profile(handle, &raw_nclx);
+    // Owned whatever the result: on numbers it does not know, the codec reports an error after
+    // it has made the record.
+    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw_nclx);
+    if (got.code != heif_error_Ok || nclx == nullptr) {
         return nullptr;
     }
-    const std::unique_ptr<heif_color_profile_nclx, NclxDeleter> nclx(raw_nclx);
     const std::optional<ToneCurve> tone = tone_of(nclx->transfer_characteristics);
     if (!tone) {
         return nullptr;
