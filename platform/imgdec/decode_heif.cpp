@@ -29,6 +29,7 @@ namespace {
     X(heif_context_alloc)                           \
     X(heif_context_free)                            \
     X(heif_context_set_max_decoding_threads)        \
+    X(heif_context_set_maximum_image_size_limit)    \
     X(heif_context_read_from_memory_without_copy)   \
     X(heif_context_get_primary_image_handle)        \
     X(heif_image_handle_release)                    \
@@ -223,6 +224,14 @@ HRESULT decode_heif(const DecompressImageInfo& info, ByteSource& source, HBITMAP
                    heif_image_handle_get_height(handle.get()))) {
         return IMGDEC_E_CORRUPT;
     }
+    // A grid's canvas is made at the size the grid's own data declares, which the size checked
+    // above need not be: the codec refuses any image of the file longer a side than the picture,
+    // give or take the coding blocks it pads its pictures to.
+    constexpr int kCodedPaddingPx = 256;
+    heif_context_set_maximum_image_size_limit(context.get(),
+                                              std::max(heif_image_handle_get_width(handle.get()),
+                                                       heif_image_handle_get_height(handle.get())) +
+                                                  kCodedPaddingPx);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
     if (!codec_pictures_fit(heif_image_handle_get_width(handle.get()),
                             heif_image_handle_get_height(handle.get()), alpha, bytes.size())) {
