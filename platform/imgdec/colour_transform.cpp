@@ -95,9 +95,12 @@ bool changes_colours(const LcmsTransform& transform) {
 }
 
 SharedColourTransform make_transform(const Profile& source) {
-    const cmsColorSpaceSignature space = cmsGetColorSpace(source.get());
-    const cmsProfileClassSignature kind = cmsGetDeviceClass(source.get());
-    if ((space != cmsSigRgbData && space != cmsSigGrayData) ||
+    // The header's fields as plain numbers: a file may hold any value there, not only those the
+    // library's enumerations list.
+    const auto space = static_cast<std::uint32_t>(cmsGetColorSpace(source.get()));
+    const auto kind = static_cast<std::uint32_t>(cmsGetDeviceClass(source.get()));
+    const bool rgb = space == cmsSigRgbData;
+    if ((!rgb && space != cmsSigGrayData) ||
         (kind != cmsSigInputClass && kind != cmsSigDisplayClass && kind != cmsSigColorSpaceClass)) {
         return nullptr;
     }
@@ -106,8 +109,8 @@ SharedColourTransform make_transform(const Profile& source) {
         return nullptr;
     }
     Transform transform(cmsCreateTransformTHR(colour_context(), source.get(),
-                                              space == cmsSigGrayData ? kGreyInBgrx : kBgrx,
-                                              srgb.get(), kBgrx, INTENT_PERCEPTUAL, 0));
+                                              rgb ? kBgrx : kGreyInBgrx, srgb.get(), kBgrx,
+                                              INTENT_PERCEPTUAL, 0));
     if (transform == nullptr) {
         return nullptr;
     }
