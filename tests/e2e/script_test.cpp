@@ -17,10 +17,10 @@ using vistarelle::sim::StepKind;
 TEST(Script, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
     std::istringstream in(
         "# start\n\n  wait 250\ndown 1 2\r\nmove -3 4\nup 5 6\ntap 7 8\nkey ctrl+q\n"
-        "command 32774\nshot out/a.png\nDUMP\nidle  40\n");
+        "command 32774\nshot out/a.png\nDUMP\nidle  40\nsettle\n");
     const auto script = ParseScript(in);
     ASSERT_FALSE(script.error);
-    ASSERT_EQ(script.steps.size(), 10u);
+    ASSERT_EQ(script.steps.size(), 11u);
     EXPECT_EQ(script.steps[0].kind, StepKind::wait);
     EXPECT_EQ(script.steps[0].ms, 250);
     EXPECT_EQ(script.steps[0].line, 3);
@@ -33,6 +33,7 @@ TEST(Script, ParsesEveryStepAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(script.steps[8].kind, StepKind::dump);
     EXPECT_EQ(script.steps[9].kind, StepKind::idle);
     EXPECT_EQ(script.steps[9].ms, 40);
+    EXPECT_EQ(script.steps[10].kind, StepKind::settle);
     // The step as timings name it: words joined by one space, the step's name in lower case.
     EXPECT_EQ(script.steps[0].text, "wait 250");
     EXPECT_EQ(script.steps[8].text, "dump");
@@ -51,7 +52,7 @@ TEST(Script, RefusesTheFirstBadLineWithItsNumber) {
         {"dump now\n", 1},      {"\n# x\nmove a b\n", 3},
         {"key ctrl+\n", 1},     {"key hyper+a\n", 1},
         {"idle\n", 1},          {"idle -1\n", 1},
-        {"idle 5 5\n", 1},
+        {"idle 5 5\n", 1},      {"settle 5\n", 1},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.text);

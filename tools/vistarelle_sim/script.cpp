@@ -47,6 +47,13 @@ std::optional<std::string> ParseStep(const std::vector<std::string>& words, Scri
         }
         return std::nullopt;
     }
+    if (name == "settle") {
+        step.kind = StepKind::settle;
+        if (args != 0) {
+            return std::string("settle takes nothing");
+        }
+        return std::nullopt;
+    }
     if (name == "down") {
         return point(StepKind::down);
     }
