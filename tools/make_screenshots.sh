@@ -2,6 +2,10 @@
 # Makes the README's screenshots in docs/screenshots/ by playing the sample show through
 # vistarelle-sim. Usage: tools/make_screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
+if [[ ${1:-} == --help || ${1:-} == -h ]]; then
+    printf 'usage: tools/make_screenshots.sh [BUILD_DIR]\nMakes the README\x27s screenshots in docs/screenshots/ by playing the sample show\nthrough vistarelle-sim (BUILD_DIR: build by default).\n'
+    exit 0
+fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:-$here/build}

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +24,8 @@
 
 #include <jpeglib.h>
 #include <spng.h>
+
+#include "tools/common/cli.h"
 
 extern char** environ;
 
@@ -291,6 +294,14 @@ long baseline_peak_kib(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "decode_ahead_bench", "usage: decode_ahead_bench\n",
+        "Measures a slide change that finds its picture decoded ahead against the codec alone,\n"
+        "and the program's peak memory against one bitmap.\n"};
+    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
+        vistarelle::cli::print_help(std::cout, about);
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == kMeasurePeak) {
         return measure_peak(argc, argv);
     }

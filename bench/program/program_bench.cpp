@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@
 #include "tests/imgdec/fixtures/picture_encoders.h"
 
 #include <jpeglib.h>
+
+#include "tools/common/cli.h"
 
 namespace {
 
@@ -468,6 +471,15 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "program_bench", "usage: program_bench [--large] [--sim PATH] [--only NAME-PART]\n",
+        "Measures the whole program against each codec alone, per slide change: 1600 x 1200\n"
+        "pictures, with --large 4000 x 3000 as well; --sim measures another build's simulator,\n"
+        "--only the formats whose name holds NAME-PART.\n"};
+    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
+        vistarelle::cli::print_help(std::cout, about);
+        return 0;
+    }
     bool large = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {

@@ -20,8 +20,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
+
+#include "tools/common/cli.h"
 
 namespace {
 
@@ -58,6 +61,15 @@ struct Sample {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "window_start_probe",
+        "usage: window_start_probe [--settle-ms N] [--limit-ms N] -- PROGRAM ARGS\n",
+        "Starts PROGRAM under the X display and prints when its first picture was on the screen,\n"
+        "its processor time and its peak memory: first_picture_ms=N cpu_ms=N peak_rss_kb=N\n"};
+    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
+        vistarelle::cli::print_help(std::cout, about);
+        return 0;
+    }
     int settle_ms = 700;
     int limit_ms = 10000;
     int first = 1;

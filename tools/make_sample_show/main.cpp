@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "tools/common/cli.h"
 #include "tools/listfile/list_writer.h"
 #include "tools/scenegen/scenegen.h"
 
@@ -65,6 +67,13 @@ void make_show(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "make_sample_show", "usage: make_sample_show FOLDER\n",
+        "Writes the sample show's pictures and its slide list into FOLDER.\n"};
+    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
+        vistarelle::cli::print_help(std::cout, about);
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_sample_show FOLDER\n");
         return 2;
