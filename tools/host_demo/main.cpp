@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
         vistarelle::cli::print_help(std::cout, about);
         return 0;
     }
+    plat::host::prepare_environment_for_sdl();
     bool blink = false;
     long quit_after_ms = 0;
     for (int i = 1; i < argc; ++i) {
