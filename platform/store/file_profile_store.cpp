@@ -38,7 +38,7 @@ std::string utc_timestamp() {
 std::filesystem::path write_target(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_symlink(path, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(path, error);
+        auto resolved = std::filesystem::weakly_canonical(path, error);
         if (!error) {
             return resolved;
         }

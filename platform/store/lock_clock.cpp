@@ -6,7 +6,7 @@ namespace plat::store {
 
 LockClock LockClock::real() {
     return {[] { return std::chrono::steady_clock::now(); },
-            [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }};
+            [](std::chrono::milliseconds length) { std::this_thread::sleep_for(length); }};
 }
 
 }  // namespace plat::store
