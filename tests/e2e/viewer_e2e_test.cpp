@@ -99,7 +99,8 @@ TEST(FullScreen, CommandEntersAndLeavesWithTheDeviceRectangles) {
     ShowFolder show(TestName());
     show.Make(kThreeSlides);
     const auto profile = show.Profile({"Full Screen=0"});
-    const SimRun run = RunSim(show, "dump\ncommand 32774\ndump\ncommand 32774\ndump\n", profile);
+    const SimRun run =
+        RunSim(show, "dump\ncommand ID_FULL_SCREEN\ndump\ncommand ID_FULL_SCREEN\ndump\n", profile);
     ASSERT_EQ(run.dumps.size(), 3u) << run.errors;
     EXPECT_EQ(Field(run.dumps[0], "frame"), "[0,26,240,294]");
     EXPECT_EQ(Field(run.dumps[0], "client"), "[240,255]");  // a horizontal bar only
@@ -137,7 +138,7 @@ TEST(Zoom, StepsStopAtTheBoundsAndSetTheScrollSizes) {
     const auto profile = show.Profile({"Full Screen=0"});
     std::string script;
     for (int i = 0; i < 5; ++i) {
-        script += "command 32771\n";
+        script += "command ID_ZOOM_IN\n";
     }
     script += "dump\n";
     for (int i = 0; i < 14; ++i) {
@@ -147,7 +148,7 @@ TEST(Zoom, StepsStopAtTheBoundsAndSetTheScrollSizes) {
     for (int i = 0; i < 100; ++i) {
         script += "key up\n";
     }
-    script += "dump\ncommand 32773\ndump\n";
+    script += "dump\ncommand ID_ORIGINAL_SIZE\ndump\n";
     const SimRun run = RunSim(show, script, profile);
     ASSERT_EQ(run.dumps.size(), 4u) << run.errors;
     const struct {
@@ -177,8 +178,8 @@ TEST(Stepping, NextAndPrevWrapAtBothEnds) {
     const auto profile = show.Profile({"Full Screen=0"});
     const SimRun run =
         RunSim(show,
-               "key left\ndump\nkey right\ndump\ncommand 32777\ndump\ncommand 32779\n"
-               "command 32779\ndump\n",
+               "key left\ndump\nkey right\ndump\ncommand ID_NEXT\ndump\ncommand ID_PREV\n"
+               "command ID_PREV\ndump\n",
                profile);
     ASSERT_EQ(run.dumps.size(), 4u) << run.errors;
     EXPECT_EQ(Field(run.dumps[0], "current"), "2");
@@ -193,7 +194,7 @@ TEST(Stepping, OneSlideShowsItselfAgainAtZoomOneHundred) {
     ShowFolder show(TestName());
     show.Make({{"only.bmp", 50, 40}});
     const auto profile = show.Profile({"Full Screen=0"});
-    const SimRun run = RunSim(show, "command 32771\ncommand 32777\ndump\n", profile);
+    const SimRun run = RunSim(show, "command ID_ZOOM_IN\ncommand ID_NEXT\ndump\n", profile);
     ASSERT_EQ(run.dumps.size(), 1u) << run.errors;
     EXPECT_EQ(Field(run.dumps[0], "current"), "0");
     EXPECT_EQ(Field(run.dumps[0], "zoom"), "100");
@@ -320,14 +321,15 @@ TEST(Settings, PageOkStoresAndTheViewerAppliesWhileCancelChangesNothing) {
     show.Make(kThreeSlides);
     const auto profile = show.Profile({"Full Screen=0", "Interval=2500", "Play Mode=5"});
     const SimRun cancelled =
-        RunSim(show, "command 32775\ndump\ntap 18 44\ntap 166 233\ndump\n", profile);
+        RunSim(show, "command ID_SETTINGS\ndump\ntap 18 44\ntap 166 233\ndump\n", profile);
     ASSERT_EQ(cancelled.dumps.size(), 2u) << cancelled.errors;
     EXPECT_EQ(Field(cancelled.dumps[0], "modal"), "\"sheet\"");
     EXPECT_EQ(Field(cancelled.dumps[1], "modal"), "null");
     EXPECT_EQ(Field(cancelled.dumps[1], "full_screen"), "0");
     EXPECT_EQ(show.ReadProfile(), "[MirekoSettings]\nFull Screen=0\nInterval=2500\nPlay Mode=5\n");
 
-    const SimRun confirmed = RunSim(show, "command 32775\ntap 18 44\ntap 55 233\ndump\n", profile);
+    const SimRun confirmed =
+        RunSim(show, "command ID_SETTINGS\ntap 18 44\ntap 55 233\ndump\n", profile);
     ASSERT_EQ(confirmed.dumps.size(), 1u) << confirmed.errors;
     EXPECT_EQ(Field(confirmed.dumps[0], "full_screen"), "1");
     EXPECT_EQ(Field(confirmed.dumps[0], "frame"), "[0,0,240,320]");
