@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -298,8 +297,7 @@ int main(int argc, char** argv) {
         "decode_ahead_bench", "usage: decode_ahead_bench\n",
         "Measures a slide change that finds its picture decoded ahead against the codec alone,\n"
         "and the program's peak memory against one bitmap.\n"};
-    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
-        vistarelle::cli::print_help(std::cout, about);
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == kMeasurePeak) {

@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -476,8 +475,7 @@ int main(int argc, char** argv) {
         "Measures the whole program against each codec alone, per slide change: 1600 x 1200\n"
         "pictures, with --large 4000 x 3000 as well; --sim measures another build's simulator,\n"
         "--only the formats whose name holds NAME-PART.\n"};
-    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
-        vistarelle::cli::print_help(std::cout, about);
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
     bool large = false;

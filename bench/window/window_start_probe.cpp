@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -66,8 +65,7 @@ int main(int argc, char** argv) {
         "usage: window_start_probe [--settle-ms N] [--limit-ms N] -- PROGRAM ARGS\n",
         "Starts PROGRAM under the X display and prints when its first picture was on the screen,\n"
         "its processor time and its peak memory: first_picture_ms=N cpu_ms=N peak_rss_kb=N\n"};
-    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
-        vistarelle::cli::print_help(std::cout, about);
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
     int settle_ms = 700;

@@ -74,8 +74,7 @@ int main(int argc, char** argv) {
         "Writes the program's icon as FOLDER/SIZExSIZE/apps/vistarelle.png at every size "
         "desktops\n"
         "ask for.\n"};
-    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
-        vistarelle::cli::print_help(std::cout, about);
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
     if (argc != 2) {

@@ -3,7 +3,6 @@
 // of the application. "--blink" adds a once-a-second timer; "--quit-after-ms N" ends it.
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -133,8 +132,7 @@ int main(int argc, char** argv) {
         "Shows the window host at work in a window: a frame with a scrolling child, text, a\n"
         "square the arrow keys move and dots where the stylus taps. --blink adds a\n"
         "once-a-second timer; --quit-after-ms ends the program after N ms.\n"};
-    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
-        vistarelle::cli::print_help(std::cout, about);
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
     plat::host::prepare_environment_for_sdl();

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -70,8 +69,7 @@ int main(int argc, char** argv) {
     const vistarelle::cli::ProgramText about{
         "make_sample_show", "usage: make_sample_show FOLDER\n",
         "Writes the sample show's pictures and its slide list into FOLDER.\n"};
-    if (argc > 1 && vistarelle::cli::is_help(argv[1])) {
-        vistarelle::cli::print_help(std::cout, about);
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
     if (argc != 2) {
