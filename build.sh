@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One command for a new user on a fresh Debian machine: installs what is missing, configures and
 # builds, then either plays the sample show (`./build.sh run`, the default) or runs the whole test
-# suite (`./build.sh test`). CI adds two checking builds in folders of their own:
+# suite (`./build.sh test`). CI adds the threaded tests under ThreadSanitizer (`./build.sh tsan`),
+# clang-tidy (`./build.sh tidy`) and two checking builds, each in a folder of its own:
 # `./build.sh clang-release` and `./build.sh sanitize`.
 set -euo pipefail
 
@@ -10,7 +11,7 @@ build_dir=${VISTARELLE_BUILD_DIR:-$here/build}
 action=${1:-run}
 
 packages=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-dev
+    build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-tidy
     libsdl2-dev libx11-dev libxext-dev libxss-dev libdbus-1-dev libxdamage-dev
     libjpeg62-turbo-dev libspng-dev libpng-dev libgif-dev libwebp-dev libtiff-dev libheif-dev
     libjxl-dev liblcms2-dev
@@ -34,9 +35,9 @@ install_missing() {
         "${missing[@]}"
 }
 
-# Configures a build folder (the developers' build unless told otherwise) and builds it.
-#   configure_and_build DIR [CMAKE_ARGUMENT...]
-configure_and_build() {
+# Configures a build folder (the developers' build unless told otherwise).
+#   configure_only DIR [CMAKE_ARGUMENT...]
+configure_only() {
     local dir=$1
     shift
     # A developer's compiler cache, when there is one, makes rebuilds of other checkouts cheap.
@@ -46,7 +47,13 @@ configure_and_build() {
     fi
     cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" \
         >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# Configures a build folder and builds everything in it.
+#   configure_and_build DIR [CMAKE_ARGUMENT...]
+configure_and_build() {
+    configure_only "$@"
+    cmake --build "$1" -j "$(nproc)"
 }
 
 case "$action" in
@@ -80,8 +87,35 @@ case "$action" in
         cd "$build_dir-sanitize"
         exec ctest --output-on-failure -j "$(nproc)"
         ;;
+    tsan)
+        # The tests labelled `threads` (the decoder's, the end-to-end runs that decode ahead,
+        # the programs that open their window on a thread of their own) under ThreadSanitizer.
+        # Only their programs are built.
+        install_missing
+        tsan_dir=$build_dir-tsan
+        configure_only "$tsan_dir" -DVISTARELLE_SANITIZE=thread -DVISTARELLE_BENCHMARKS=OFF \
+            -DVISTARELLE_FUZZ_TESTS=OFF
+        cmake --build "$tsan_dir" -j "$(nproc)" --target imgdec_tests e2e_tests e2e_frame_tests \
+            e2e_changed_ahead_tests launcher_tests
+        # The sanitizer's printf checks would write a note about a library's format onto the
+        # standard error that the tests read.
+        export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 check_printf=0"
+        cd "$tsan_dir"
+        # The hostile inputs run on one thread and test the decoder's limits, its time limit
+        # among them, which the sanitizer's slowdown would meet first.
+        exec ctest --output-on-failure -j "$(nproc)" -L threads -E '^HostileInput\.'
+        ;;
+    tidy)
+        # clang-tidy with .clang-tidy's checks over the project's own sources (not the tests,
+        # benchmarks or fuzz targets), compiled as the developers' build compiles them; any
+        # finding fails.
+        install_missing
+        configure_only "$build_dir"
+        exec run-clang-tidy -p "$build_dir" -quiet -j "$(nproc)" \
+            "^$here/(app|platform|res|settings|slidelist|tools|viewer)/"
+        ;;
     *)
-        echo "usage: $0 [run|test|clang-release|sanitize]" >&2
+        echo "usage: $0 [run|test|clang-release|sanitize|tsan|tidy]" >&2
         exit 2
         ;;
 esac

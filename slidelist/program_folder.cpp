@@ -1,7 +1,7 @@
 #include "slidelist/program_folder.h"
 
 CString ProgramFolderOf(LPCTSTR file_path) {
-    const CString path(file_path);
+    CString path(file_path);
     const int last = path.ReverseFind(u'\\');
     if (last < 0) {
         return path;

@@ -2,6 +2,10 @@
 # Makes the README's screenshots in docs/screenshots/ by playing the sample show through
 # vistarelle-sim. Usage: tools/make_screenshots.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
+if [[ ${1:-} == --help || ${1:-} == -h ]]; then
+    printf 'usage: tools/make_screenshots.sh [BUILD_DIR]\nMakes the README\x27s screenshots in docs/screenshots/ by playing the sample show\nthrough vistarelle-sim (BUILD_DIR: build by default).\n'
+    exit 0
+fi
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=${1:-$here/build}
@@ -25,11 +29,11 @@ shoot() {  # name, store lines, script; the program folder is $program_dir
 program_dir=$bin
 shoot windowed   'Full Screen=0\n' "shot $out/windowed.png\n"
 shoot zoomed     'Full Screen=0\n' \
-    "command 32771\ncommand 32771\ndown 150 250\nmove 60 60\nup 60 60\nshot $out/zoomed-panned.png\n"
+    "command ID_ZOOM_IN\ncommand ID_ZOOM_IN\ndown 150 250\nmove 60 60\nup 60 60\nshot $out/zoomed-panned.png\n"
 shoot fitted     '' "shot $out/full-screen-fitted.png\n"
 shoot context    'Auto Loop=0\n' "down 30 200\nwait 600\nshot $out/context-menu.png\nkey escape\nup 30 200\n"
-shoot settings   'Full Screen=0\n' "command 32775\nshot $out/settings-sheet.png\nkey escape\n"
-shoot about      'Full Screen=0\n' "command 57664\nshot $out/about-box.png\nkey escape\n"
+shoot settings   'Full Screen=0\n' "command ID_SETTINGS\nshot $out/settings-sheet.png\nkey escape\n"
+shoot about      'Full Screen=0\n' "command ID_APP_ABOUT\nshot $out/about-box.png\nkey escape\n"
 
 # The warning screen: the same show whose slide list no longer matches its pictures.
 program_dir="$work/spoilt"

@@ -24,6 +24,8 @@
 #include <jpeglib.h>
 #include <spng.h>
 
+#include "tools/common/cli.h"
+
 extern char** environ;
 
 namespace {
@@ -291,6 +293,13 @@ long baseline_peak_kib(const fs::path& root) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "decode_ahead_bench", "usage: decode_ahead_bench\n",
+        "Measures a slide change that finds its picture decoded ahead against the codec alone,\n"
+        "and the program's peak memory against one bitmap.\n"};
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
+        return 0;
+    }
     if (argc > 1 && std::string(argv[1]) == kMeasurePeak) {
         return measure_peak(argc, argv);
     }

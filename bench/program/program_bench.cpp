@@ -46,6 +46,8 @@
 
 #include <jpeglib.h>
 
+#include "tools/common/cli.h"
+
 namespace {
 
 using imgdec_fixtures::Bytes;
@@ -475,6 +477,14 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "program_bench", "usage: program_bench [--large] [--sim PATH] [--only NAME-PART]\n",
+        "Measures the whole program against each codec alone, per slide change: 1600 x 1200\n"
+        "pictures, with --large 4000 x 3000 as well; --sim measures another build's simulator,\n"
+        "--only the formats whose name holds NAME-PART.\n"};
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
+        return 0;
+    }
     bool large = false;
     std::string only;
     for (int i = 1; i < argc; ++i) {

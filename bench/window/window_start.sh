@@ -13,6 +13,10 @@
 # them. The machine's load is printed with the figures: on a busy machine the wall-clock times
 # stretch, and the processor-time ratio is the steadier figure.
 set -euo pipefail
+if [[ ${1:-} == --help || ${1:-} == -h ]]; then
+    printf 'usage: bench/window/window_start.sh [BUILD_DIR] [RUNS]\nThe window\x27s start beside the reference program under Xvfb: medians and ratios of the\ntime to the first picture and of the peak memory.\n'
+    exit 0
+fi
 
 build=${1:-build}
 runs=${2:-11}

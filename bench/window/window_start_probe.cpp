@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/cli.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -58,6 +60,14 @@ struct Sample {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "window_start_probe",
+        "usage: window_start_probe [--settle-ms N] [--limit-ms N] -- PROGRAM ARGS\n",
+        "Starts PROGRAM under the X display and prints when its first picture was on the screen,\n"
+        "its processor time and its peak memory: first_picture_ms=N cpu_ms=N peak_rss_kb=N\n"};
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
+        return 0;
+    }
     int settle_ms = 700;
     int limit_ms = 10000;
     int first = 1;

@@ -8,6 +8,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
+#include "platform/controls/private/control_state.h"
 #include "platform/controls/private/dialog_groups.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/message_params.h"
@@ -389,11 +390,7 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Button& bu
 }  // namespace
 
 LRESULT button_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        plat::window::make_window_state<Button>(hwnd);
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    Button* button = plat::window::window_state<Button>(hwnd);
+    Button* button = control_state<Button>(hwnd, message, lparam);
     if (button == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }

@@ -7,6 +7,7 @@
 #include "platform/base/resources.h"
 #include "platform/controls/menu.h"
 #include "platform/controls/private/commandbar_bar.h"
+#include "platform/controls/private/control_state.h"
 #include "platform/controls/resource_loaders.h"
 #include "platform/gdi/rect.h"
 #include "platform/gdi/surface.h"
@@ -119,12 +120,10 @@ ToolButton* button_of(Bar& bar, UINT command) {
 }
 
 LRESULT bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
-        plat::window::make_window_state<Bar>(hwnd)->parent = cs->hwndParent;
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    Bar* bar = find_bar(hwnd);
+    Bar* bar = plat::controls::control_state<Bar>(
+        hwnd, message, lparam, [](Bar& made, const CREATESTRUCT* cs) {
+            made.parent = cs != nullptr ? cs->hwndParent : nullptr;
+        });
     if (bar == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }

@@ -4,6 +4,7 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
+#include "platform/controls/private/control_state.h"
 #include "platform/controls/private/dialog_groups.h"
 #include "platform/controls/private/dialog_manager.h"
 #include "platform/gdi/gdi.h"
@@ -176,17 +177,14 @@ using plat::controls::DialogState;
 
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
     using namespace plat::controls;
-    if (message == WM_NCCREATE) {
-        DialogState& state = *plat::window::make_window_state<DialogState>(dialog);
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
-        if (cs != nullptr && cs->lpCreateParams != nullptr) {
-            const auto* params = static_cast<const DialogCreateParams*>(cs->lpCreateParams);
-            state.proc = params->proc;
-            state.modal = params->modal;
-        }
-        return DefWindowProc(dialog, message, wparam, lparam);
-    }
-    DialogState* state = plat::window::window_state<DialogState>(dialog);
+    DialogState* state = control_state<DialogState>(
+        dialog, message, lparam, [](DialogState& made, const CREATESTRUCT* cs) {
+            if (cs != nullptr && cs->lpCreateParams != nullptr) {
+                const auto* params = static_cast<const DialogCreateParams*>(cs->lpCreateParams);
+                made.proc = params->proc;
+                made.modal = params->modal;
+            }
+        });
     if (state == nullptr) {
         return DefWindowProc(dialog, message, wparam, lparam);
     }

@@ -8,6 +8,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
+#include "platform/controls/private/control_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/user.h"
 #include "platform/window/window_state.h"
@@ -97,11 +98,7 @@ void type_character(HWND hwnd, const Edit& edit, WPARAM character) {
 }  // namespace
 
 LRESULT edit_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        plat::window::make_window_state<Edit>(hwnd);
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    Edit* edit = plat::window::window_state<Edit>(hwnd);
+    Edit* edit = control_state<Edit>(hwnd, message, lparam);
     if (edit == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }

@@ -1,4 +1,5 @@
 #include "platform/controls/propsheet.h"
+#include "platform/controls/private/control_state.h"
 
 #include <algorithm>
 
@@ -182,17 +183,15 @@ bool sheet_key(HWND sheet, const MSG& msg) {
 }  // namespace
 
 LRESULT sheet_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        Sheet& state = *plat::window::make_window_state<Sheet>(hwnd);
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
-        state.header =
-            cs != nullptr ? static_cast<const PropertySheetHeader*>(cs->lpCreateParams) : nullptr;
-        if (state.header != nullptr) {
-            state.pages.assign(state.header->pages.size(), nullptr);
-        }
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    Sheet* state = plat::window::window_state<Sheet>(hwnd);
+    Sheet* state =
+        control_state<Sheet>(hwnd, message, lparam, [](Sheet& made, const CREATESTRUCT* cs) {
+            made.header = cs != nullptr
+                              ? static_cast<const PropertySheetHeader*>(cs->lpCreateParams)
+                              : nullptr;
+            if (made.header != nullptr) {
+                made.pages.assign(made.header->pages.size(), nullptr);
+            }
+        });
     if (state == nullptr || state->header == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }

@@ -199,7 +199,7 @@ HICON load_icon(UINT group_id, int size_px) {
     if (!image_bytes) {
         return nullptr;
     }
-    const auto image = decode_dib(*image_bytes, true);
+    auto image = decode_dib(*image_bytes, true);
     if (!image) {
         return nullptr;
     }

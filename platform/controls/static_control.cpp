@@ -7,6 +7,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
+#include "platform/controls/private/control_state.h"
 #include "platform/controls/resource_loaders.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/user.h"
@@ -77,15 +78,12 @@ void paint(HWND hwnd, const Static& data) {
 }  // namespace
 
 LRESULT static_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        Static& data = *plat::window::make_window_state<Static>(hwnd);
-        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lparam);
-        if (cs != nullptr && (static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON) {
-            data.icon = icon_named(cs->lpszName);
-        }
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    Static* data = plat::window::window_state<Static>(hwnd);
+    Static* data =
+        control_state<Static>(hwnd, message, lparam, [](Static& made, const CREATESTRUCT* cs) {
+            if (cs != nullptr && (static_cast<DWORD>(cs->style) & SS_TYPEMASK) == SS_ICON) {
+                made.icon = icon_named(cs->lpszName);
+            }
+        });
     if (data == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }

@@ -10,6 +10,7 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/control_paint.h"
+#include "platform/controls/private/control_state.h"
 #include "platform/controls/private/trackbar_model.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/platform_colours.h"
@@ -371,11 +372,7 @@ LRESULT handle(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, Trackbar& 
 }  // namespace
 
 LRESULT trackbar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-    if (message == WM_NCCREATE) {
-        plat::window::make_window_state<Trackbar>(hwnd);
-        return DefWindowProc(hwnd, message, wparam, lparam);
-    }
-    Trackbar* bar = plat::window::window_state<Trackbar>(hwnd);
+    Trackbar* bar = control_state<Trackbar>(hwnd, message, lparam);
     if (bar == nullptr) {
         return DefWindowProc(hwnd, message, wparam, lparam);
     }

@@ -116,7 +116,7 @@ CString CWinApp::GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTST
     if (lpszSection != nullptr && lpszEntry != nullptr) {
         stored = GetProfileStore().read(lpszSection, lpszEntry);
     }
-    const CString result(stored ? std::u16string_view(*stored) : view_of(lpszDefault));
+    CString result(stored ? std::u16string_view(*stored) : view_of(lpszDefault));
     plat::trace::call("GetProfileString", [&] {
         return names(lpszSection, lpszEntry) + ", default=" + quoted(lpszDefault) + " -> " +
                quoted(result);

@@ -1,48 +1,18 @@
 // Rectangle lists for clipping.
 #include "platform/gdi/private/clip.h"
 
+#include <algorithm>
+
+#include "platform/gdi/region.h"
+
 namespace plat::gdi {
-namespace {
-
-// Appends the parts of `piece` that lie outside `hole`.
-void subtract(const RECT& piece, const RECT& hole, std::vector<RECT>& out) {
-    const RECT overlap = intersection(piece, hole);
-    if (is_empty(overlap)) {
-        out.push_back(piece);
-        return;
-    }
-    const RECT parts[] = {
-        {piece.left, piece.top, piece.right, overlap.top},          // above
-        {piece.left, overlap.bottom, piece.right, piece.bottom},    // below
-        {piece.left, overlap.top, overlap.left, overlap.bottom},    // left
-        {overlap.right, overlap.top, piece.right, overlap.bottom},  // right
-    };
-    for (const RECT& part : parts) {
-        if (!is_empty(part)) {
-            out.push_back(part);
-        }
-    }
-}
-
-}  // namespace
 
 std::vector<RECT> disjoint_within(const std::vector<RECT>& rects, const RECT& bounds) {
-    std::vector<RECT> result;
+    Region region;
     for (const RECT& rect : rects) {
-        std::vector<RECT> pieces{intersection(rect, bounds)};
-        if (is_empty(pieces.front())) {
-            continue;
-        }
-        for (const RECT& taken : result) {
-            std::vector<RECT> left_over;
-            for (const RECT& piece : pieces) {
-                subtract(piece, taken, left_over);
-            }
-            pieces = std::move(left_over);
-        }
-        result.insert(result.end(), pieces.begin(), pieces.end());
+        region.add(intersection(rect, bounds));
     }
-    return result;
+    return region.rects();
 }
 
 std::vector<RECT> clipped_to(const std::vector<RECT>& clip, const RECT& limit) {

@@ -134,7 +134,7 @@ HFONT CreateFontIndirect(const LOGFONT* logfont) {
     Font font;
     font.logfont = *logfont;
     font.logfont.lfFaceName[LF_FACESIZE - 1] = 0;
-    return static_cast<HFONT>(add_object(std::move(font)));
+    return static_cast<HFONT>(add_object(font));
 }
 
 HGDIOBJ GetStockObject(int index) {

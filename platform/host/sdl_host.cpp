@@ -245,15 +245,17 @@ public:
 // The window takes keys, never composed text, so the desktop's compose table is not read (it
 // is parsed for every input method opened, a good part of the window's start). Without a
 // session bus, none is started just to ask it about input methods.
-void skip_what_the_window_never_uses() {
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+// Called before the program starts a thread (see the header), so that changing the environment
+// races with no reader of it.
+void prepare_environment_for_sdl() {
+    setenv("XCOMPOSEFILE", "/dev/null", 0);  // NOLINT(concurrency-mt-unsafe): no other thread
     if (environment("DBUS_SESSION_BUS_ADDRESS").empty()) {
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread yet
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     }
 }
 
 int run_with_sdl(const std::function<int()>& program, const SdlOptions& options) {
-    skip_what_the_window_never_uses();
     check_a_display_is_named();
     const OwnCLocale locale;
     WindowHost host(options);

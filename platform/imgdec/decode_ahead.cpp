@@ -385,7 +385,7 @@ void AheadDecoder::run() {
         std::optional<Finished> done = decode_job(job);
         lock.lock();
         if (done && !cancel_.load() && !stopping_) {
-            finished_ = std::move(done);
+            finished_ = std::exchange(done, std::nullopt);
         }
         running_.reset();
         running_file_.reset();

@@ -2,6 +2,8 @@
 // level windows have no caption bar of their own) and the clock.
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "platform/gdi/gdi.h"
@@ -11,7 +13,6 @@
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
-#include "platform/window/window_state.h"
 
 namespace plat::shell {
 namespace {
@@ -22,10 +23,6 @@ constexpr int kClockRightPaddingPx = 6;
 constexpr UINT_PTR kClockTimerId = 1;
 constexpr UINT kClockPeriodMs = 60'000;
 constexpr std::uint64_t kMsPerMinute = 60'000;
-
-// Marks the task bar's window, so that the shell finds it among the top-level windows instead of
-// keeping its handle.
-struct TaskBarState : plat::window::WindowState {};
 
 int g_clock_origin_minutes = 0;
 std::function<std::uint32_t()> g_local_time;
@@ -85,9 +82,6 @@ LRESULT task_bar_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         case WM_PAINT:
             paint(hwnd);
             return 0;
-        case WM_NCCREATE:
-            plat::window::make_window_state<TaskBarState>(hwnd);
-            return DefWindowProc(hwnd, message, wparam, lparam);
         case WM_TIMER:
             if (g_local_time) {
                 arm_clock_timer(hwnd);  // a real clock's minutes are not as long as the timer's
@@ -134,10 +128,15 @@ RECT work_area() {
     return kWorkArea;
 }
 
+// The shell keeps no handle of the task bar: it is the top-level window of its class, found
+// again at each call, so that a destroyed bar is never used.
 HWND task_bar_window() {
+    const std::u16string_view wanted(kTaskBarClass);
     for (HWND hwnd = GetWindow(GetDesktopWindow(), GW_CHILD); hwnd != nullptr;
          hwnd = GetWindow(hwnd, GW_HWNDNEXT)) {
-        if (plat::window::window_state<TaskBarState>(hwnd) != nullptr) {
+        TCHAR name[16] = {};
+        const int length = GetClassName(hwnd, name, static_cast<int>(std::size(name)));
+        if (std::u16string_view(name, static_cast<std::size_t>(length)) == wanted) {
             return hwnd;
         }
     }

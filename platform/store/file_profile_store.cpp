@@ -14,7 +14,6 @@
 #include <ctime>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "platform/base/write_batch.h"
 
@@ -39,7 +38,7 @@ std::string utc_timestamp() {
 std::filesystem::path write_target(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::is_symlink(path, error)) {
-        const auto resolved = std::filesystem::weakly_canonical(path, error);
+        auto resolved = std::filesystem::weakly_canonical(path, error);
         if (!error) {
             return resolved;
         }
@@ -54,19 +53,21 @@ std::filesystem::path with_suffix(const std::filesystem::path& file, const std::
 }
 
 // Holds an exclusive lock on "<file>.lock" for its lifetime. A lock that another process holds
-// for longer than `patience` (a stuck or stopped program) is given up on.
+// for longer than `patience` (a stuck or stopped program) is given up on; `clock` tells how long
+// the wait has lasted and pauses between tries.
 class FileLock {
 public:
-    FileLock(const std::filesystem::path& file, std::chrono::milliseconds patience)
+    FileLock(const std::filesystem::path& file, std::chrono::milliseconds patience,
+             const LockClock& clock)
         : fd_(::open(with_suffix(file, ".lock").c_str(),
                      O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666)) {
         if (!fd_.valid()) {
             return;
         }
-        const auto deadline = std::chrono::steady_clock::now() + patience;
+        const auto deadline = clock.now() + patience;
         while (::flock(fd_.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK && std::chrono::steady_clock::now() < deadline) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (errno == EWOULDBLOCK && clock.now() < deadline) {
+                clock.pause(std::chrono::milliseconds(10));
                 continue;
             }
             if (errno == EINTR) {
@@ -272,7 +273,7 @@ bool FileProfileStore::write_now(const std::vector<ProfileChange>& changes) {
     const std::filesystem::path target = write_target(path_);
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
-    const FileLock lock(target, lock_patience_);
+    const FileLock lock(target, lock_patience_, lock_clock_);
     if (!lock.held()) {
         if (lock.timed_out()) {
             std::fprintf(stderr, "%s: settings not saved: %s stays locked by another program\n",

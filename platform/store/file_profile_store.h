@@ -27,8 +27,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/store/lock_clock.h"
 #include "platform/store/private/posix_file.h"
 #include "platform/store/profile_store.h"
 #include "platform/store/profile_text.h"
@@ -57,6 +59,8 @@ public:
     bool flush();
     // How long a write waits for another program's lock before it is skipped.
     void set_lock_patience(std::chrono::milliseconds patience) { lock_patience_ = patience; }
+    // What that wait reads the time from and pauses with (the real clock unless replaced).
+    void set_lock_clock(LockClock clock) { lock_clock_ = std::move(clock); }
     // What is wrong with the file as last read (empty for a sound or missing file).
     const std::vector<Damage>& damage();
     // Where the last damaged or unreadable file was moved, if this store moved one.
@@ -88,6 +92,7 @@ private:
     bool cached_ = false;
     std::optional<std::filesystem::path> kept_aside_;
     std::chrono::milliseconds lock_patience_{2000};
+    LockClock lock_clock_ = LockClock::real();
     std::vector<ProfileChange> pending_;  // writes waiting for the end of the batch
     std::optional<ProfileData> view_;     // the cache with pending_ applied
     posix::FileStamp view_stamp_;

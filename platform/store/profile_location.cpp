@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/store/file_profile_store.h"
 #include "platform/store/memory_profile_store.h"
@@ -61,7 +62,11 @@ std::optional<std::filesystem::path> config_folder(const EnvironmentLookup& envi
     if (const char* home = environment("HOME"); home != nullptr && home[0] == '/') {
         return std::filesystem::path(home) / ".config";
     }
-    if (const passwd* user = ::getpwuid(::getuid());
+    // The reentrant lookup: the store may be opened while the program's other threads run.
+    passwd entry{};
+    passwd* user = nullptr;
+    std::vector<char> buffer(16 * 1024);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &user) == 0 &&
         user != nullptr && user->pw_dir != nullptr && user->pw_dir[0] == '/') {
         return std::filesystem::path(user->pw_dir) / ".config";
     }

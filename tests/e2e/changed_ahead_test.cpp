@@ -31,7 +31,7 @@ TEST(SlideChange, APictureChangedAfterItWasDecodedAheadShowsItsNewContent) {
     // Two pictures padded to one length: either file fits the list's entry.
     constexpr std::size_t kLength = 64 * 1024;
     show.Make({{"a.jpg", 320, 240}, {"b.jpg", 200, 150, kLength}, {"c.jpg", 200, 150, kLength}});
-    std::istringstream script_text("idle 300\nkey right\nshot b.png\nkey right\nshot c.png\n");
+    std::istringstream script_text("settle\nkey right\nshot b.png\nkey right\nshot c.png\n");
     const vistarelle::sim::Script script = vistarelle::sim::ParseScript(script_text);
     ASSERT_FALSE(script.error);
     ASSERT_NE(ReadBytes(show.path() / "b.jpg"), ReadBytes(show.path() / "c.jpg"));
@@ -42,7 +42,7 @@ TEST(SlideChange, APictureChangedAfterItWasDecodedAheadShowsItsNewContent) {
     options.errors = &errors;
     std::uint64_t handed_at_change = 0;
     options.before_step = [&](const vistarelle::sim::ScriptStep& step) {
-        if (step.line == 2) {  // b.jpg was decoded ahead during the idle step
+        if (step.line == 2) {  // b.jpg was decoded ahead before the settle step ended
             std::filesystem::copy_file(show.path() / "c.jpg", show.path() / "b.jpg",
                                        std::filesystem::copy_options::overwrite_existing);
             handed_at_change = plat::imgdec::pictures_handed_over();

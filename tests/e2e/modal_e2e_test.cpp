@@ -39,8 +39,8 @@ TEST(Modal, NothingBehindAnOpenModalWindowTakesTapsKeysOrAccelerators) {
         const char* close;
     };
     const std::vector<Case> cases = {
-        {"the Settings sheet", "command 32775\n", "\"sheet\"", "key escape\n"},
-        {"the About box", "command 57664\n", "\"about\"", "key return\n"},
+        {"the Settings sheet", "command ID_SETTINGS\n", "\"sheet\"", "key escape\n"},
+        {"the About box", "command ID_APP_ABOUT\n", "\"about\"", "key return\n"},
         {"the Tools menu", "tap 15 307\n", "\"menu\"", "key escape\n"},
     };
     ShowFolder show(TestName());
@@ -80,7 +80,7 @@ TEST(Modal, FullScreenTappedBehindTheSheetCannotTrapTheFrame) {
     show.Make(kShow);
     const auto profile = show.Profile({"Full Screen=0"});
     const SimRun run =
-        RunSim(show, "command 32775\ntap 57 307\nwait 3000\ntap 55 233\ndump\n", profile);
+        RunSim(show, "command ID_SETTINGS\ntap 57 307\nwait 3000\ntap 55 233\ndump\n", profile);
     ASSERT_EQ(run.dumps.size(), 1u) << run.errors;
     EXPECT_EQ(Field(run.dumps[0], "modal"), "null");
     EXPECT_EQ(Field(run.dumps[0], "full_screen"), "0");
@@ -123,7 +123,7 @@ TEST(Settings, KeysOnEachControlOfTheConfigurationPage) {
         SCOPED_TRACE(c.keys);
         const auto profile = show.Profile({"Full Screen=0"});
         const SimRun run =
-            RunSim(show, std::string("command 32775\n") + c.keys + "dump\n", profile);
+            RunSim(show, std::string("command ID_SETTINGS\n") + c.keys + "dump\n", profile);
         ASSERT_EQ(run.dumps.size(), 1u) << run.errors;
         EXPECT_EQ(Field(run.dumps[0], "modal"), "null") << "the sheet has ended";
         EXPECT_EQ(Calls(run, "WriteProfileInt").size(), c.stored ? 5u : 0u);

@@ -24,7 +24,7 @@ TEST(SlideChange, EachChangePresentsOneFrameAndTheIndicatorNever) {
     ShowFolder show("frames");
     show.Make({{"a.jpg", 640, 480}, {"b.png", 600, 400}, {"c.jpg", 320, 240}, {"d.gif", 60, 60}});
     std::istringstream script_text(
-        "idle 300\nkey right\nidle 300\nkey right\nkey left\nidle 300\nkey left\nkey left\ndump\n");
+        "settle\nkey right\nsettle\nkey right\nkey left\nsettle\nkey left\nkey left\ndump\n");
     const vistarelle::sim::Script script = vistarelle::sim::ParseScript(script_text);
     ASSERT_FALSE(script.error);
 
@@ -52,10 +52,10 @@ TEST(SlideChange, EachChangePresentsOneFrameAndTheIndicatorNever) {
     for (const int key_line : {2, 4, 5, 7, 8}) {
         EXPECT_EQ(presents_at[key_line], 1) << "line " << key_line;
     }
-    for (const int idle_line : {1, 3, 6}) {
-        EXPECT_EQ(presents_at[idle_line], 0) << "line " << idle_line;
+    for (const int settle_line : {1, 3, 6}) {
+        EXPECT_EQ(presents_at[settle_line], 0) << "line " << settle_line;
     }
-    // Forward after each idle; never backwards, since the show runs forwards.
+    // Forward after each settle; never backwards, since the show runs forwards.
     EXPECT_EQ(plat::imgdec::pictures_handed_over() - handed_before, 2u);
 }
 
@@ -65,8 +65,7 @@ TEST(SlideChange, DecodingAheadLeavesTheTraceAsItWas) {
     const auto profile = show.Profile({"Full Screen=0"});
     const SimRun quick = RunSim(show, "key right\nkey right\nkey left\nkey right\ndump\n", profile);
     const SimRun idle = RunSim(
-        show, "idle 200\nkey right\nidle 200\nkey right\nidle 200\nkey left\nkey right\ndump\n",
-        profile);
+        show, "settle\nkey right\nsettle\nkey right\nsettle\nkey left\nkey right\ndump\n", profile);
     ASSERT_EQ(quick.exit_code, 0) << quick.errors;
     ASSERT_EQ(idle.exit_code, 0) << idle.errors;
     EXPECT_EQ(quick.trace, idle.trace);

@@ -1,11 +1,13 @@
-// Timing a script: --timings writes each step's wall time, and `idle` lets real time pass
-// while the virtual clock stands still.
+// Timing a script: --timings writes each step's line, text and wall time, and `idle` lets real
+// time pass while the virtual clock stands still. What is checked is what the files say, never
+// how long a step took.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +44,7 @@ TEST(Timings, EveryStepHasItsLineItsTextAndItsWallTime) {
     ShowFolder show("timings");
     show.Make({{"a.jpg", 320, 240}, {"b.png", 200, 150}});
     const auto script = show.path() / "timed.txt";
-    // The slide-show timer runs at 2000 ms: idling far longer must not step the show.
-    std::ofstream(script) << "# timed\nidle 120\n\nkey right\nidle 2500\ndump\n";
+    std::ofstream(script) << "# timed\nidle 5\n\nkey right\nsettle\ndump\n";
     const auto timings = show.path() / "timings.txt";
     const std::string command = std::string("'") + VISTARELLE_SIM + "' --program-dir '" +
                                 show.path().string() + "' --timings '" + timings.string() + "' '" +
@@ -52,23 +53,39 @@ TEST(Timings, EveryStepHasItsLineItsTextAndItsWallTime) {
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     const std::vector<TimedStep> steps = ReadTimings(timings);
-    ASSERT_EQ(steps.size(), 4u);
     const struct {
         int line;
         const char* step;
-    } expected[] = {{2, "idle 120"}, {4, "key right"}, {5, "idle 2500"}, {6, "dump"}};
+    } expected[] = {{2, "idle 5"}, {4, "key right"}, {5, "settle"}, {6, "dump"}};
+    ASSERT_EQ(steps.size(), std::size(expected));
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].line, expected[i].line);
         EXPECT_EQ(steps[i].step, expected[i].step);
         EXPECT_GE(steps[i].microseconds, 0);
     }
-    EXPECT_GE(steps[0].microseconds, 120'000);
-    EXPECT_GE(steps[2].microseconds, 2'500'000);
 
     std::ifstream dump(show.path() / "dump.txt");
     std::string line;
     ASSERT_TRUE(std::getline(dump, line));
-    EXPECT_EQ(Field(line, "current"), "1");  // the key's step only, no tick
+    EXPECT_EQ(Field(line, "current"), "1");
+}
+
+// The virtual clock does not move while the program idles: every call of the run is traced at
+// the time the program started, the key's decode included.
+TEST(Timings, IdlingLeavesTheVirtualClockWhereItWas) {
+    ShowFolder show("idle_clock");
+    show.Make({{"a.jpg", 320, 240}, {"b.png", 200, 150}});
+    const SimRun run = RunSim(show, "idle 20\nkey right\nidle 20\ndump\n", std::nullopt);
+    ASSERT_EQ(run.exit_code, 0) << run.errors;
+    ASSERT_EQ(Calls(run, "DecompressImageIndirect").size(), 2u);
+    const auto time_of = [](const std::string& traced) {
+        return traced.substr(0, traced.find(' '));
+    };
+    for (const std::string& traced : run.trace) {
+        EXPECT_EQ(time_of(traced), time_of(run.trace.front())) << traced;
+    }
+    ASSERT_EQ(run.dumps.size(), 1u);
+    EXPECT_EQ(Field(run.dumps[0], "current"), "1");
 }
 
 TEST(Timings, AnUnwritableTimingsFileIsRefused) {

@@ -99,7 +99,8 @@ TEST(FullScreen, CommandEntersAndLeavesWithTheDeviceRectangles) {
     ShowFolder show(TestName());
     show.Make(kThreeSlides);
     const auto profile = show.Profile({"Full Screen=0"});
-    const SimRun run = RunSim(show, "dump\ncommand 32774\ndump\ncommand 32774\ndump\n", profile);
+    const SimRun run =
+        RunSim(show, "dump\ncommand ID_FULL_SCREEN\ndump\ncommand ID_FULL_SCREEN\ndump\n", profile);
     ASSERT_EQ(run.dumps.size(), 3u) << run.errors;
     EXPECT_EQ(Field(run.dumps[0], "frame"), "[0,26,240,294]");
     EXPECT_EQ(Field(run.dumps[0], "client"), "[240,255]");  // a horizontal bar only
@@ -137,7 +138,7 @@ TEST(Zoom, StepsStopAtTheBoundsAndSetTheScrollSizes) {
     const auto profile = show.Profile({"Full Screen=0"});
     std::string script;
     for (int i = 0; i < 5; ++i) {
-        script += "command 32771\n";
+        script += "command ID_ZOOM_IN\n";
     }
     script += "dump\n";
     for (int i = 0; i < 14; ++i) {
@@ -147,7 +148,7 @@ TEST(Zoom, StepsStopAtTheBoundsAndSetTheScrollSizes) {
     for (int i = 0; i < 100; ++i) {
         script += "key up\n";
     }
-    script += "dump\ncommand 32773\ndump\n";
+    script += "dump\ncommand ID_ORIGINAL_SIZE\ndump\n";
     const SimRun run = RunSim(show, script, profile);
     ASSERT_EQ(run.dumps.size(), 4u) << run.errors;
     const struct {
@@ -161,86 +162,91 @@ TEST(Zoom, StepsStopAtTheBoundsAndSetTheScrollSizes) {
     }
 }
 
-TEST(Zoom, KeysAreIgnoredWhileFittedToTheScreen) {
-    ShowFolder show(TestName());
-    show.Make(kThreeSlides);
-    const auto profile = show.Profile({"Auto Loop=0"});
-    const SimRun run = RunSim(show, "key up\nkey up\nkey right\ndump\n", profile);
-    ASSERT_EQ(run.dumps.size(), 1u) << run.errors;
-    EXPECT_EQ(Field(run.dumps[0], "zoom"), "100");
-    EXPECT_EQ(Field(run.dumps[0], "current"), "1");
-}
+// Cases that are a script and the fields its dumps must show.
+struct ExpectedField {
+    std::size_t dump;
+    const char* field;
+    const char* value;
+};
 
-TEST(Stepping, NextAndPrevWrapAtBothEnds) {
-    ShowFolder show(TestName());
-    show.Make(kThreeSlides);
-    const auto profile = show.Profile({"Full Screen=0"});
-    const SimRun run =
-        RunSim(show,
-               "key left\ndump\nkey right\ndump\ncommand 32777\ndump\ncommand 32779\n"
-               "command 32779\ndump\n",
-               profile);
-    ASSERT_EQ(run.dumps.size(), 4u) << run.errors;
-    EXPECT_EQ(Field(run.dumps[0], "current"), "2");
-    EXPECT_EQ(Field(run.dumps[0], "picture"), "[600,600]");
-    EXPECT_EQ(Field(run.dumps[1], "current"), "0");
-    EXPECT_EQ(Field(run.dumps[2], "current"), "1");
-    EXPECT_EQ(Field(run.dumps[2], "scroll_size"), "[120,90]");
-    EXPECT_EQ(Field(run.dumps[3], "current"), "2");
+struct ScriptCase {
+    const char* name;
+    std::vector<PictureFile> pictures;
+    std::vector<std::string> profile;
+    const char* script;
+    std::size_t dumps;
+    std::vector<ExpectedField> expected;
+};
+
+TEST(ScriptCases, EachScriptLeavesItsFields) {
+    const ScriptCase cases[] = {
+        {"zoom_keys_ignored_while_fitted",
+         kThreeSlides,
+         {"Auto Loop=0"},
+         "key up\nkey up\nkey right\ndump\n",
+         1,
+         {{0, "zoom", "100"}, {0, "current", "1"}}},
+        {"next_and_prev_wrap_at_both_ends",
+         kThreeSlides,
+         {"Full Screen=0"},
+         "key left\ndump\nkey right\ndump\ncommand ID_NEXT\ndump\ncommand ID_PREV\n"
+         "command ID_PREV\ndump\n",
+         4,
+         {{0, "current", "2"},
+          {0, "picture", "[600,600]"},
+          {1, "current", "0"},
+          {2, "current", "1"},
+          {2, "scroll_size", "[120,90]"},
+          {3, "current", "2"}}},
+        {"backward_play_mode_steps_back_on_each_tick",
+         kThreeSlides,
+         {"Play Mode=1", "Interval=3000"},
+         "wait 3000\ndump\nwait 3000\ndump\n",
+         2,
+         {{0, "current", "2"}, {1, "current", "1"}}},
+        // Slide 2 is 600 x 600 in a 227 x 255 client (the frame's client starts at y 26):
+        // limits (373, 345). Without the capture a move does not pan.
+        {"drag_follows_the_stylus_within_the_scroll_limits",
+         kThreeSlides,
+         {"Full Screen=0"},
+         "key left\ndown 100 126\nmove 90 126\nmove 80 121\ndump\nmove -500 -500\ndump\n"
+         "move 2000 2000\ndump\nup 2000 2000\ndump\nmove 0 0\ndump\n",
+         5,
+         {{0, "scroll", "[20,5]"},
+          {0, "capture", "true"},
+          {1, "scroll", "[373,345]"},
+          {2, "scroll", "[0,0]"},
+          {3, "capture", "false"},
+          {4, "scroll", "[0,0]"}}},
+        {"axis_that_fits_keeps_its_position",
+         {{"wide.png", 500, 100}},
+         {"Full Screen=0"},
+         "down 100 100\nmove 50 50\nup 50 50\ndump\n",
+         1,
+         {{0, "overflow", "[true,false]"}, {0, "scroll", "[50,0]"}}},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFolder show(c.name);
+        show.Make(c.pictures);
+        const SimRun run = RunSim(show, c.script, show.Profile(c.profile));
+        ASSERT_EQ(run.dumps.size(), c.dumps) << run.errors;
+        for (const ExpectedField& e : c.expected) {
+            EXPECT_EQ(Field(run.dumps[e.dump], e.field), e.value)
+                << "dump " << e.dump << ", " << e.field;
+        }
+    }
 }
 
 TEST(Stepping, OneSlideShowsItselfAgainAtZoomOneHundred) {
     ShowFolder show(TestName());
     show.Make({{"only.bmp", 50, 40}});
     const auto profile = show.Profile({"Full Screen=0"});
-    const SimRun run = RunSim(show, "command 32771\ncommand 32777\ndump\n", profile);
+    const SimRun run = RunSim(show, "command ID_ZOOM_IN\ncommand ID_NEXT\ndump\n", profile);
     ASSERT_EQ(run.dumps.size(), 1u) << run.errors;
     EXPECT_EQ(Field(run.dumps[0], "current"), "0");
     EXPECT_EQ(Field(run.dumps[0], "zoom"), "100");
     EXPECT_EQ(Calls(run, "DecompressImageIndirect").size(), 2u);
-}
-
-TEST(Stepping, BackwardPlayModeStepsBackOnEachTick) {
-    ShowFolder show(TestName());
-    show.Make(kThreeSlides);
-    const auto profile = show.Profile({"Play Mode=1", "Interval=3000"});
-    const SimRun run = RunSim(show, "wait 3000\ndump\nwait 3000\ndump\n", profile);
-    ASSERT_EQ(run.dumps.size(), 2u) << run.errors;
-    EXPECT_EQ(Field(run.dumps[0], "current"), "2");
-    EXPECT_EQ(Field(run.dumps[1], "current"), "1");
-}
-
-TEST(Pan, DragFollowsTheStylusWithinTheScrollLimits) {
-    ShowFolder show(TestName());
-    show.Make(kThreeSlides);
-    const auto profile = show.Profile({"Full Screen=0"});
-    // Slide 2 is 600 x 600 in a 227 x 255 client (the frame's client starts at y 26): limits
-    // (373, 345).
-    const SimRun run = RunSim(show,
-                              "key left\n"
-                              "down 100 126\nmove 90 126\nmove 80 121\ndump\n"
-                              "move -500 -500\ndump\n"
-                              "move 2000 2000\ndump\nup 2000 2000\ndump\n"
-                              "move 0 0\ndump\n",
-                              profile);
-    ASSERT_EQ(run.dumps.size(), 5u) << run.errors;
-    EXPECT_EQ(Field(run.dumps[0], "scroll"), "[20,5]");
-    EXPECT_EQ(Field(run.dumps[0], "capture"), "true");
-    EXPECT_EQ(Field(run.dumps[1], "scroll"), "[373,345]");
-    EXPECT_EQ(Field(run.dumps[2], "scroll"), "[0,0]");
-    EXPECT_EQ(Field(run.dumps[3], "capture"), "false");
-    // Without the capture a move does not pan.
-    EXPECT_EQ(Field(run.dumps[4], "scroll"), "[0,0]");
-}
-
-TEST(Pan, AxisThatFitsKeepsItsPosition) {
-    ShowFolder show(TestName());
-    show.Make({{"wide.png", 500, 100}});
-    const auto profile = show.Profile({"Full Screen=0"});
-    const SimRun run = RunSim(show, "down 100 100\nmove 50 50\nup 50 50\ndump\n", profile);
-    ASSERT_EQ(run.dumps.size(), 1u) << run.errors;
-    EXPECT_EQ(Field(run.dumps[0], "overflow"), "[true,false]");
-    EXPECT_EQ(Field(run.dumps[0], "scroll"), "[50,0]");
 }
 
 TEST(ContextMenu, TapAndHoldInFullScreenOpensItAndItsCommandsReachTheView) {
@@ -320,14 +326,15 @@ TEST(Settings, PageOkStoresAndTheViewerAppliesWhileCancelChangesNothing) {
     show.Make(kThreeSlides);
     const auto profile = show.Profile({"Full Screen=0", "Interval=2500", "Play Mode=5"});
     const SimRun cancelled =
-        RunSim(show, "command 32775\ndump\ntap 18 44\ntap 166 233\ndump\n", profile);
+        RunSim(show, "command ID_SETTINGS\ndump\ntap 18 44\ntap 166 233\ndump\n", profile);
     ASSERT_EQ(cancelled.dumps.size(), 2u) << cancelled.errors;
     EXPECT_EQ(Field(cancelled.dumps[0], "modal"), "\"sheet\"");
     EXPECT_EQ(Field(cancelled.dumps[1], "modal"), "null");
     EXPECT_EQ(Field(cancelled.dumps[1], "full_screen"), "0");
     EXPECT_EQ(show.ReadProfile(), "[MirekoSettings]\nFull Screen=0\nInterval=2500\nPlay Mode=5\n");
 
-    const SimRun confirmed = RunSim(show, "command 32775\ntap 18 44\ntap 55 233\ndump\n", profile);
+    const SimRun confirmed =
+        RunSim(show, "command ID_SETTINGS\ntap 18 44\ntap 55 233\ndump\n", profile);
     ASSERT_EQ(confirmed.dumps.size(), 1u) << confirmed.errors;
     EXPECT_EQ(Field(confirmed.dumps[0], "full_screen"), "1");
     EXPECT_EQ(Field(confirmed.dumps[0], "frame"), "[0,0,240,320]");

@@ -1,9 +1,14 @@
-// The version record, read back block by block.
+// The version record, read back block by block and checked for what can go wrong with it: its
+// numbers left behind when the build's version moves on, the numbers and their spelt-out
+// strings disagreeing, a string the record must carry missing, a translation that names no
+// string table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/resources.h"
 
@@ -77,57 +82,110 @@ DWORD dword_of(const std::vector<std::uint8_t>& v, std::size_t at) {
            (DWORD{v[at + 3]} << 24);
 }
 
-TEST(VersionResource, RecordHoldsFixedInfoStringsAndTranslation) {
-    const auto bytes = plat::resources::find_raw(plat::resources::Type::version, 1);
-    ASSERT_TRUE(bytes.has_value());
-    const auto root = read_block(*bytes);
-    ASSERT_TRUE(root.has_value());
-    EXPECT_EQ(root->key, u"VS_VERSION_INFO");
-    ASSERT_EQ(root->value.size(), 52U);
-    const auto& fixed = root->value;
-    EXPECT_EQ(dword_of(fixed, 0), 0xFEEF04BDU);
-    EXPECT_EQ(dword_of(fixed, 8), 0x00010000U) << "file version 1.0";
-    EXPECT_EQ(dword_of(fixed, 12), 0x00000001U) << "file version .0.1";
-    EXPECT_EQ(dword_of(fixed, 16), 0x00010000U) << "product version 1.0";
-    EXPECT_EQ(dword_of(fixed, 20), 0x00000001U) << "product version .0.1";
-    EXPECT_EQ(dword_of(fixed, 24), 0x3FU) << "flags mask";
-    EXPECT_EQ(dword_of(fixed, 28), 0U) << "no flags";
-    EXPECT_EQ(dword_of(fixed, 32), 0x4U) << "file system";
-    EXPECT_EQ(dword_of(fixed, 36), 1U) << "an application";
+// The build's version ("1.0.0.1" from the project) as the record's four 16-bit parts.
+std::vector<DWORD> build_version_parts() {
+    unsigned parts[4] = {};
+    const int read =
+        std::sscanf(VISTARELLE_VERSION, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]);
+    EXPECT_GE(read, 1) << VISTARELLE_VERSION;
+    return {parts[0], parts[1], parts[2], parts[3]};
+}
 
-    ASSERT_EQ(root->children.size(), 2U);
-    const Block& string_info = root->children[0];
-    EXPECT_EQ(string_info.key, u"StringFileInfo");
-    ASSERT_EQ(string_info.children.size(), 1U);
-    const Block& table = string_info.children[0];
-    EXPECT_EQ(table.key, u"040904b0");
-    std::map<std::u16string, std::u16string> values;
-    for (const Block& entry : table.children) {
-        EXPECT_EQ(entry.type, 1);
-        values[entry.key] = text_of(entry.value);
+// A version as the record spells it in its strings: "1, 0, 0, 1".
+std::u16string spelt(const std::vector<DWORD>& parts) {
+    std::u16string out;
+    for (const DWORD part : parts) {
+        if (!out.empty()) {
+            out += u", ";
+        }
+        for (const char digit : std::to_string(part)) {
+            out.push_back(static_cast<char16_t>(digit));
+        }
     }
-    const std::map<std::u16string, std::u16string> expected{
-        {u"Comments", u""},
-        {u"CompanyName", u"Tolvane"},
-        {u"FileDescription", u"Vistarelle WCE MFC Application"},
-        {u"FileVersion", u"1, 0, 0, 1"},
-        {u"InternalName", u"Vistarelle"},
-        {u"LegalCopyright", values[u"LegalCopyright"]},
-        {u"LegalTrademarks", u""},
-        {u"OriginalFilename", u"Vistarelle.EXE"},
-        {u"PrivateBuild", u""},
-        {u"ProductName", u"Vistarelle Application"},
-        {u"ProductVersion", u"1, 0, 0, 1"},
-        {u"SpecialBuild", u""},
-    };
-    EXPECT_EQ(values, expected);
-    EXPECT_FALSE(values[u"LegalCopyright"].empty());
+    return out;
+}
 
-    const Block& var_info = root->children[1];
+std::vector<DWORD> parts_of(DWORD most_significant, DWORD least_significant) {
+    return {most_significant >> 16, most_significant & 0xFFFF, least_significant >> 16,
+            least_significant & 0xFFFF};
+}
+
+struct VersionRecord {
+    Block root;
+    std::map<std::u16string, std::u16string> strings;
+};
+
+std::optional<VersionRecord> read_record() {
+    const auto bytes = plat::resources::find_raw(plat::resources::Type::version, 1);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    auto root = read_block(*bytes);
+    if (!root || root->children.size() != 2 || root->children[0].children.size() != 1) {
+        return std::nullopt;
+    }
+    VersionRecord record{*root, {}};
+    for (const Block& entry : root->children[0].children[0].children) {
+        EXPECT_EQ(entry.type, 1) << "a string entry holds text";
+        record.strings[entry.key] = text_of(entry.value);
+    }
+    return record;
+}
+
+TEST(VersionResource, TheFixedNumbersAreTheBuildsVersion) {
+    const auto record = read_record();
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->root.key, u"VS_VERSION_INFO");
+    const auto& fixed = record->root.value;
+    ASSERT_EQ(fixed.size(), 52U);
+    EXPECT_EQ(dword_of(fixed, 0), 0xFEEF04BDU) << "the fixed part's signature";
+    const auto version = build_version_parts();
+    EXPECT_EQ(parts_of(dword_of(fixed, 8), dword_of(fixed, 12)), version) << "file version";
+    EXPECT_EQ(parts_of(dword_of(fixed, 16), dword_of(fixed, 20)), version) << "product version";
+    EXPECT_EQ(dword_of(fixed, 28) & ~dword_of(fixed, 24), 0U) << "flags outside their mask";
+}
+
+TEST(VersionResource, TheStringsArePresentAndAgreeWithTheNumbers) {
+    const auto record = read_record();
+    ASSERT_TRUE(record.has_value());
+    const auto& strings = record->strings;
+    auto text = [&strings](const char16_t* key) {
+        const auto found = strings.find(key);
+        return found != strings.end() ? found->second : std::u16string();
+    };
+    for (const char16_t* key :
+         {u"CompanyName", u"FileDescription", u"FileVersion", u"InternalName", u"LegalCopyright",
+          u"OriginalFilename", u"ProductName", u"ProductVersion"}) {
+        EXPECT_FALSE(text(key).empty())
+            << "missing or empty: "
+            << std::string(key, key + std::char_traits<char16_t>::length(key));
+    }
+    const std::u16string version = spelt(build_version_parts());
+    EXPECT_EQ(text(u"FileVersion"), version);
+    EXPECT_EQ(text(u"ProductVersion"), version);
+    // The names agree with each other: one program, one maker.
+    const std::u16string name = text(u"InternalName");
+    EXPECT_EQ(text(u"OriginalFilename").rfind(name, 0), 0U);
+    EXPECT_NE(text(u"ProductName").find(name), std::u16string::npos);
+    EXPECT_NE(text(u"FileDescription").find(name), std::u16string::npos);
+    EXPECT_NE(text(u"LegalCopyright").find(text(u"CompanyName")), std::u16string::npos);
+}
+
+// The translation names the language and code page of the one string table.
+TEST(VersionResource, TheTranslationNamesTheStringTable) {
+    const auto record = read_record();
+    ASSERT_TRUE(record.has_value());
+    const Block& string_info = record->root.children[0];
+    const Block& var_info = record->root.children[1];
+    EXPECT_EQ(string_info.key, u"StringFileInfo");
     EXPECT_EQ(var_info.key, u"VarFileInfo");
     ASSERT_EQ(var_info.children.size(), 1U);
     EXPECT_EQ(var_info.children[0].key, u"Translation");
-    EXPECT_EQ(var_info.children[0].value, (std::vector<std::uint8_t>{0x09, 0x04, 0xB0, 0x04}));
+    const auto& pair = var_info.children[0].value;
+    ASSERT_EQ(pair.size(), 4U);
+    char table[9] = {};
+    std::snprintf(table, sizeof table, "%04x%04x", word_at(pair, 0), word_at(pair, 2));
+    EXPECT_EQ(string_info.children[0].key, std::u16string(table, table + 8));
 }
 
 }  // namespace

@@ -157,7 +157,22 @@ TEST(StoreKills, ATemporaryFileOfALiveWriterStays) {
     EXPECT_FALSE(std::filesystem::exists(live_temp));
 }
 
-// A lock that a stuck program holds: reads go on at once, a write gives up after about two
+// A clock for the store's lock wait that moves only when the store pauses: the wait is measured
+// in the time the store believed passed, not in the time the machine took.
+struct DrivenClock {
+    std::chrono::steady_clock::time_point time{};
+    std::chrono::milliseconds paused{0};
+
+    LockClock lock_clock() {
+        return {[this] { return time; },
+                [this](std::chrono::milliseconds pause) {
+                    time += pause;
+                    paused += pause;
+                }};
+    }
+};
+
+// A lock that a stuck program holds: reads go on without waiting, a write gives up after two
 // seconds, says so on standard error, and changes nothing.
 TEST(StoreLock, AStuckLockDelaysAWriteByTwoSecondsAtMostAndNeverARead) {
     TempFolder folder;
@@ -167,24 +182,25 @@ TEST(StoreLock, AStuckLockDelaysAWriteByTwoSecondsAtMostAndNeverARead) {
     ASSERT_GE(stuck, 0);
     ASSERT_EQ(::flock(stuck, LOCK_EX), 0);  // another open file: it conflicts like a process
 
+    DrivenClock clock;
     FileProfileStore store(file);
-    const auto start = std::chrono::steady_clock::now();
+    store.set_lock_clock(clock.lock_clock());
     EXPECT_EQ(store.read_int(kSection, u"Interval"), 5000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(clock.paused, std::chrono::milliseconds(0));
 
     testing::internal::CaptureStderr();
-    const auto write_start = std::chrono::steady_clock::now();
     EXPECT_FALSE(store.write_int(kSection, u"Interval", 6000));
-    const auto waited = std::chrono::steady_clock::now() - write_start;
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_GE(waited, std::chrono::milliseconds(1900));
-    EXPECT_LT(waited, std::chrono::milliseconds(4000));
+    EXPECT_GE(clock.paused, std::chrono::milliseconds(2000));
+    EXPECT_LE(clock.paused, std::chrono::milliseconds(2010));  // one pause past the patience
     EXPECT_NE(said.find("settings not saved"), std::string::npos) << said;
     EXPECT_EQ(store.read_int(kSection, u"Interval"), 5000);
 
     ::flock(stuck, LOCK_UN);
     ::close(stuck);
+    clock.paused = std::chrono::milliseconds(0);
     EXPECT_TRUE(store.write_int(kSection, u"Interval", 6000));
+    EXPECT_EQ(clock.paused, std::chrono::milliseconds(0));  // a free lock is taken at once
     EXPECT_EQ(FileProfileStore(file).read_int(kSection, u"Interval"), 6000);
 }
 

@@ -23,6 +23,10 @@ void print_help(std::ostream& out, const ProgramText& program);
 // Prints "NAME: MESSAGE" and the usage to `err`; returns kExitUsage.
 int usage_error(std::ostream& err, const ProgramText& program, std::string_view message);
 
+// When the first argument asks for help (--help, -h): prints the help to standard output and
+// returns true, and the program ends with status 0 without doing anything else.
+bool help_asked(int argc, char** argv, const ProgramText& program);
+
 // True for "--help" and "-h".
 bool is_help(std::string_view arg);
 bool is_version(std::string_view arg);

@@ -37,11 +37,11 @@ std::variant<fs::path, FolderProblem> named_show_folder(const fs::path& dir) {
 }
 
 fs::path default_show_folder(const fs::path& executable, const fs::path& installed_show) {
-    const fs::path own = executable.parent_path();
+    fs::path own = executable.parent_path();
     if (has_list(own)) {
         return own;
     }
-    const fs::path installed = (own / installed_show).lexically_normal();
+    fs::path installed = (own / installed_show).lexically_normal();
     if (has_list(installed)) {
         return installed;
     }

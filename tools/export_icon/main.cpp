@@ -14,6 +14,7 @@
 
 #include "res/pixel_art.h"
 #include "res/pixel_art_files.h"
+#include "tools/common/cli.h"
 
 namespace fs = std::filesystem;
 
@@ -68,6 +69,14 @@ bool write_png(const fs::path& path, const std::vector<std::uint8_t>& rgba, int 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "export_icon", "usage: export_icon FOLDER\n",
+        "Writes the program's icon as FOLDER/SIZExSIZE/apps/vistarelle.png at every size "
+        "desktops\n"
+        "ask for.\n"};
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
+        return 0;
+    }
     if (argc != 2) {
         std::cerr << "usage: export_icon FOLDER\n";
         return 2;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/cli.h"
 #include "tools/listfile/list_writer.h"
 #include "tools/scenegen/scenegen.h"
 
@@ -65,6 +66,12 @@ void make_show(const std::filesystem::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "make_sample_show", "usage: make_sample_show FOLDER\n",
+        "Writes the sample show's pictures and its slide list into FOLDER.\n"};
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_sample_show FOLDER\n");
         return 2;

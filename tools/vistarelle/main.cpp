@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -113,19 +114,33 @@ constexpr const char* kNoWindowVariable = "VISTARELLE_NO_WINDOW";
 // Starting anew leaves nothing half-done behind (the settings store is only ever replaced
 // whole, and the new run writes the same values).
 // A private folder with the list goes on to the new run, which removes it when it ends.
+// The new run gets an environment of its own: this one's may not change while the program's
+// other threads (decoding ahead) read it.
 [[noreturn]] void restart_without_window(char** argv, const std::string& why,
                                          vistarelle::launcher::TempShow* temp) {
     std::cout.flush();
     std::cerr.flush();
-    ::unsetenv("DISPLAY");
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv(kNoWindowVariable, why.c_str(), 1);
-    if (temp != nullptr) {
-        temp->hand_on();
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != kNoWindowVariable &&
+            name != vistarelle::launcher::TempShow::kHandOnVariable) {
+            entries.emplace_back(text);
+        }
     }
-    ::execv("/proc/self/exe", argv);
+    entries.push_back(std::string(kNoWindowVariable) + '=' + why);
+    if (temp != nullptr) {
+        entries.push_back(temp->hand_on());
+    }
+    std::vector<char*> environment;
+    for (std::string& entry : entries) {
+        environment.push_back(entry.data());
+    }
+    environment.push_back(nullptr);
+    ::execve("/proc/self/exe", argv, environment.data());
     std::cerr << "vistarelle: " << why << "; cannot start again without the window ("
-              << std::strerror(errno) << ")\n";
+              << std::generic_category().message(errno) << ")\n";
     if (temp != nullptr) {
         temp->remove_now();  // _Exit runs no destructor
     }
@@ -139,9 +154,11 @@ int play(vistarelle::launcher::PreparedShow& show, char** argv) {
     if (const char* why = std::getenv(kNoWindowVariable)) {
         // The run before this one has said all about the list already.
         const std::string reason = why;
-        ::unsetenv(kNoWindowVariable);
+        ::unsetenv(kNoWindowVariable);  // NOLINT(concurrency-mt-unsafe): no thread runs yet
         return vistarelle::launcher::play_headless(reason);
     }
+    // Before the first thread: the environment may change only while no other thread reads it.
+    plat::host::prepare_environment_for_sdl();
     // The list is checked beside the program's own start, which does not wait for it: a show
     // of a thousand pictures takes milliseconds to check. Its line comes out whenever it is
     // ready beside a window; it comes first when there is none, and the check is waited for
@@ -176,7 +193,7 @@ std::variant<vistarelle::launcher::PreparedShow, int> show_for(const CommandLine
     if (const char* handed = std::getenv(TempShow::kHandOnVariable)) {
         auto temp =
             std::getenv(kNoWindowVariable) != nullptr ? TempShow::adopt(handed) : std::nullopt;
-        ::unsetenv(TempShow::kHandOnVariable);
+        ::unsetenv(TempShow::kHandOnVariable);  // NOLINT(concurrency-mt-unsafe): no thread yet
         if (temp) {
             const fs::path folder = temp->folder();
             return PreparedShow{folder, std::move(temp), std::nullopt};

@@ -73,7 +73,7 @@ std::optional<TempShow> TempShow::create(std::string& error) {
     name.push_back('\0');
     if (::mkdtemp(name.data()) == nullptr) {
         error = "cannot make a temporary folder in " + temporary_folder().string() + ": " +
-                std::strerror(errno);
+                std::generic_category().message(errno);
         return std::nullopt;
     }
     TempShow made{fs::path(name.data())};
@@ -115,7 +115,7 @@ fs::path TempShow::list() const {
 std::optional<std::string> TempShow::write_list(const std::string& text) const {
     const int fd = ::open(list().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return "cannot write " + list().string() + ": " + std::strerror(errno);
+        return "cannot write " + list().string() + ": " + std::generic_category().message(errno);
     }
     std::string_view rest = text;
     int failure = 0;
@@ -131,14 +131,14 @@ std::optional<std::string> TempShow::write_list(const std::string& text) const {
         failure = errno;
     }
     if (failure != 0) {
-        return "cannot write " + list().string() + ": " + std::strerror(failure);
+        return "cannot write " + list().string() + ": " + std::generic_category().message(failure);
     }
     return std::nullopt;
 }
 
-void TempShow::hand_on() {
-    ::setenv(kHandOnVariable, folder_.c_str(), 1);
+std::string TempShow::hand_on() {
     owned_ = false;
+    return std::string(kHandOnVariable) + '=' + folder_.string();
 }
 
 void TempShow::remove_now() {

@@ -31,9 +31,9 @@ public:
     // Writes the list file whole; the reason when it cannot.
     std::optional<std::string> write_list(const std::string& text) const;
 
-    // Puts the folder in the environment for the program started anew in this process's place,
-    // which adopts it; this object then no longer removes it.
-    void hand_on();
+    // The environment entry ("NAME=FOLDER") that hands the folder on to the program started anew
+    // in this process's place, which adopts it; this object then no longer removes it.
+    std::string hand_on();
     // Removes the folder at once, for an end that runs no destructor.
     void remove_now();
 

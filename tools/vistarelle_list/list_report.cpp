@@ -44,7 +44,7 @@ std::optional<std::uint32_t> file_size_of(const SlideLine& fate) {
 std::string why_unopenable(const std::filesystem::path& file) {
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0) {
-        return errno == ENOENT ? "no such file" : std::strerror(errno);
+        return errno == ENOENT ? "no such file" : std::generic_category().message(errno);
     }
     if (S_ISDIR(info.st_mode)) {
         return "a folder, not a file";

@@ -190,7 +190,8 @@ int write_list(const MakeOptions& options, const std::string& text, std::size_t 
     {
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (fd < 0) {
-            return fail("cannot write " + options.output.string() + ": " + std::strerror(errno));
+            return fail("cannot write " + options.output.string() + ": " +
+                        std::generic_category().message(errno));
         }
         std::string_view rest = text;
         int write_error = 0;
@@ -213,7 +214,7 @@ int write_list(const MakeOptions& options, const std::string& text, std::size_t 
         }
         if (write_error != 0) {
             return fail("cannot write " + options.output.string() + ": " +
-                        std::strerror(write_error) + "; nothing was changed");
+                        std::generic_category().message(write_error) + "; nothing was changed");
         }
     }
 
@@ -232,7 +233,7 @@ int write_list(const MakeOptions& options, const std::string& text, std::size_t 
             return fail(errno == EEXIST
                             ? options.output.string() + " exists; use --force to replace it"
                             : "cannot write " + options.output.string() + ": " +
-                                  std::strerror(errno));
+                                  std::generic_category().message(errno));
         }
         ::unlink(temp.c_str());
         out << "Wrote " << options.output.string() << ": " << count << " pictures, signature "

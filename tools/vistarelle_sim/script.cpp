@@ -4,11 +4,33 @@
 #include <cctype>
 #include <charconv>
 #include <sstream>
+#include <string_view>
 
+#include "platform/base/standard_ids.h"
 #include "platform/window/messages.h"
+#include "res/resource.h"
 
 namespace vistarelle::sim {
 namespace {
+
+// The commands a script may name instead of giving their number, under the names the
+// program's resources give them.
+struct NamedCommand {
+    std::string_view name;
+    UINT id;
+};
+// clang-format off
+#define VISTARELLE_SIM_COMMAND(name) NamedCommand{#name, name}
+// clang-format on
+constexpr NamedCommand kNamedCommands[] = {
+    VISTARELLE_SIM_COMMAND(ID_ZOOM_IN),       VISTARELLE_SIM_COMMAND(ID_ZOOM_OUT),
+    VISTARELLE_SIM_COMMAND(ID_ORIGINAL_SIZE), VISTARELLE_SIM_COMMAND(ID_FULL_SCREEN),
+    VISTARELLE_SIM_COMMAND(ID_SETTINGS),      VISTARELLE_SIM_COMMAND(ID_NEXT),
+    VISTARELLE_SIM_COMMAND(ID_PREV),          VISTARELLE_SIM_COMMAND(ID_AUTO_LOOP),
+    VISTARELLE_SIM_COMMAND(IDM_TOOLS_MENU),   VISTARELLE_SIM_COMMAND(IDM_CONTEXT_MENU),
+    VISTARELLE_SIM_COMMAND(ID_APP_ABOUT),     VISTARELLE_SIM_COMMAND(ID_APP_EXIT),
+};
+#undef VISTARELLE_SIM_COMMAND
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -21,6 +43,17 @@ bool ParseNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+// A command as a script writes it: a number from 0 to 65535 or one of the names above.
+bool ParseCommand(const std::string& text, UINT& id) {
+    for (const NamedCommand& command : kNamedCommands) {
+        if (command.name == text) {
+            id = command.id;
+            return true;
+        }
+    }
+    return ParseNumber(text, id) && id <= 0xFFFF;
 }
 
 std::optional<std::string> ParseStep(const std::vector<std::string>& words, ScriptStep& step) {
@@ -47,6 +80,13 @@ std::optional<std::string> ParseStep(const std::vector<std::string>& words, Scri
         }
         return std::nullopt;
     }
+    if (name == "settle") {
+        step.kind = StepKind::settle;
+        if (args != 0) {
+            return std::string("settle takes nothing");
+        }
+        return std::nullopt;
+    }
     if (name == "down") {
         return point(StepKind::down);
     }
@@ -68,8 +108,8 @@ std::optional<std::string> ParseStep(const std::vector<std::string>& words, Scri
     }
     if (name == "command") {
         step.kind = StepKind::command;
-        if (args != 1 || !ParseNumber(words[1], step.command) || step.command > 0xFFFF) {
-            return std::string("command takes a command identifier (0 to 65535)");
+        if (args != 1 || !ParseCommand(words[1], step.command)) {
+            return std::string("command takes a command identifier (0 to 65535) or its name");
         }
         return std::nullopt;
     }

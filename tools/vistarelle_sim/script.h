@@ -12,7 +12,7 @@
 
 namespace vistarelle::sim {
 
-enum class StepKind { wait, idle, down, move, up, tap, key, command, shot, dump };
+enum class StepKind { wait, idle, settle, down, move, up, tap, key, command, shot, dump };
 
 struct ScriptStep {
     StepKind kind = StepKind::wait;

@@ -11,6 +11,7 @@
 #include "platform/framework/app_main.h"
 #include "platform/framework/winapp.h"
 #include "platform/host/headless_host.h"
+#include "platform/imgdec/decode_ahead.h"
 #include "platform/store/file_profile_store.h"
 #include "platform/store/memory_profile_store.h"
 #include "platform/window/user.h"
@@ -21,6 +22,10 @@ namespace {
 
 using plat::host::HeadlessHost;
 using plat::window::InputKind;
+
+// How long `settle` waits for decoding ahead at the most: only a worker that hangs takes this
+// long, and the script then fails instead of hanging with it.
+constexpr std::chrono::seconds kSettleLimit{120};
 
 void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
              const SessionOptions& options, bool& failed) {
@@ -33,6 +38,18 @@ void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
             // no timer fires and only background work goes on.
             host.add_step([ms = step.ms](HeadlessHost&) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            });
+            break;
+        case StepKind::settle:
+            // Like idle, but for as long as the picture named ahead is still queued or being
+            // decoded: what follows meets the worker at rest, however busy the machine is.
+            host.add_step([&options, line = step.line, &failed](HeadlessHost&) {
+                if (!plat::imgdec::wait_until_ahead_idle(kSettleLimit)) {
+                    failed = true;
+                    if (options.errors != nullptr) {
+                        *options.errors << "line " << line << ": decoding ahead did not settle\n";
+                    }
+                }
             });
             break;
         case StepKind::down:

@@ -1,8 +1,10 @@
-#include "platform/window/private/region.h"
+#include "platform/gdi/region.h"
 
 #include <algorithm>
 
-namespace plat::window {
+#include "platform/gdi/private/clip.h"
+
+namespace plat::gdi {
 
 namespace {
 
@@ -36,22 +38,12 @@ Region::Region(const RECT& r) {
 }
 
 RECT Region::bounds() const {
-    if (rects_.empty()) {
-        return RECT{0, 0, 0, 0};
-    }
-    RECT b = rects_.front();
-    for (const RECT& r : rects_) {
-        b.left = std::min(b.left, r.left);
-        b.top = std::min(b.top, r.top);
-        b.right = std::max(b.right, r.right);
-        b.bottom = std::max(b.bottom, r.bottom);
-    }
-    return b;
+    return bounding_box(rects_);
 }
 
 bool Region::contains(POINT p) const {
     return std::any_of(rects_.begin(), rects_.end(),
-                       [p](const RECT& r) { return plat::window::contains(r, p); });
+                       [p](const RECT& r) { return gdi::contains(r, p); });
 }
 
 void Region::add(const RECT& r) {
@@ -99,7 +91,7 @@ void Region::subtract(const Region& other) {
 void Region::intersect(const RECT& r) {
     std::vector<RECT> next;
     for (const RECT& existing : rects_) {
-        const RECT overlap = gdi::intersection(existing, r);
+        const RECT overlap = intersection(existing, r);
         if (!is_empty(overlap)) {
             next.push_back(overlap);
         }
@@ -111,7 +103,7 @@ void Region::intersect(const Region& other) {
     std::vector<RECT> next;
     for (const RECT& a : rects_) {
         for (const RECT& b : other.rects_) {
-            const RECT overlap = gdi::intersection(a, b);
+            const RECT overlap = intersection(a, b);
             if (!is_empty(overlap)) {
                 next.push_back(overlap);
             }
@@ -126,4 +118,4 @@ void Region::offset(int dx, int dy) {
     }
 }
 
-}  // namespace plat::window
+}  // namespace plat::gdi

@@ -9,6 +9,7 @@
 #include "platform/host/sdl_host.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
+#include "tools/common/cli.h"
 
 namespace {
 
@@ -126,6 +127,15 @@ LRESULT CALLBACK_list(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const vistarelle::cli::ProgramText about{
+        "host_demo", "usage: host_demo [--blink] [--quit-after-ms N]\n",
+        "Shows the window host at work in a window: a frame with a scrolling child, text, a\n"
+        "square the arrow keys move and dots where the stylus taps. --blink adds a\n"
+        "once-a-second timer; --quit-after-ms ends the program after N ms.\n"};
+    if (vistarelle::cli::help_asked(argc, argv, about)) {
+        return 0;
+    }
+    plat::host::prepare_environment_for_sdl();
     bool blink = false;
     long quit_after_ms = 0;
     for (int i = 1; i < argc; ++i) {
