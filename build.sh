@@ -81,7 +81,11 @@ case "$action" in
         # sanitized build) under AddressSanitizer and UndefinedBehaviorSanitizer.
         # The build runs sanitized programs too (the fuzz seed writer, the test listing).
         install_missing
-        export LSAN_OPTIONS=suppressions=$here/cmake/lsan.supp UBSAN_OPTIONS=print_stacktrace=1
+        # The list of suppressions used and the printf checks' note about a library's format
+        # would go onto the standard error that the launcher's tests read.
+        export LSAN_OPTIONS=suppressions=$here/cmake/lsan.supp:print_suppressions=0
+        export ASAN_OPTIONS=check_printf=0
+        export UBSAN_OPTIONS=print_stacktrace=1
         configure_and_build "$build_dir-sanitize" -DVISTARELLE_SANITIZE=address,undefined \
             -DVISTARELLE_BENCHMARKS=OFF -DVISTARELLE_FUZZ_TESTS=OFF
         cd "$build_dir-sanitize"
