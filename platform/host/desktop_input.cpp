@@ -1,6 +1,7 @@
 #include "platform/host/private/desktop_input.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "platform/gdi/surface.h"

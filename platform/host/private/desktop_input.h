@@ -6,7 +6,6 @@
 // over a window that covers the display the pointer hides while it rests.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
