@@ -50,6 +50,15 @@ std::optional<std::span<const std::uint8_t>> find_raw(Type type, UINT id) {
     return std::span<const std::uint8_t>(it->second);
 }
 
+std::optional<UINT> first_id(Type type) {
+    const auto& raw = registry().raw;
+    const auto it = raw.lower_bound({type, 0});
+    if (it == raw.end() || it->first.first != type) {
+        return std::nullopt;
+    }
+    return it->first.second;
+}
+
 }  // namespace plat::resources
 
 namespace {

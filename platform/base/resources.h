@@ -36,6 +36,8 @@ std::optional<std::u16string_view> find_string(UINT id);
 // The bytes are copied. find_raw's view stays valid until the entry is replaced.
 void add_raw(Type type, UINT id, std::span<const std::uint8_t> bytes);
 std::optional<std::span<const std::uint8_t>> find_raw(Type type, UINT id);
+// The lowest identifier registered of a kind, if any.
+std::optional<UINT> first_id(Type type);
 
 // Runs a registration function at static initialisation:
 //   const plat::resources::Registration strings{[] { add_string(...); }};

@@ -3,12 +3,14 @@
 #include "platform/controls/dialog.h"
 #include "platform/controls/private/control_classes.h"
 #include "platform/controls/private/dialog_manager.h"
+#include "platform/window/system.h"
 #include "platform/window/user.h"
 
 namespace plat::controls {
 
 bool run_modal_loop(const std::function<bool()>& ended,
                     const std::function<bool(MSG&)>& pre_dispatch) {
+    const plat::window::ModalLoop modal;
     MSG msg{};
     while (!ended()) {
         if (GetMessage(&msg, nullptr, 0, 0) == FALSE) {

@@ -11,6 +11,7 @@
 #include "platform/controls/private/menu_tracking.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/message_params.h"
+#include "platform/window/system.h"
 #include "platform/window/user.h"
 
 namespace plat::menu {
@@ -191,6 +192,7 @@ void handle_key(Tracking& t, const MSG& msg) {
 }
 
 void run_loop(Tracking& t) {
+    const plat::window::ModalLoop modal;
     while (t.outcome == Outcome::open) {
         MSG msg{};
         if (!GetMessage(&msg, nullptr, 0, 0)) {

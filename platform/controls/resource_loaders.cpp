@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "platform/base/resources.h"
 #include "platform/gdi/gdi.h"
@@ -212,6 +213,31 @@ HICON load_icon(UINT group_id, int size_px) {
 SIZE icon_size(HICON handle) {
     const Icon* icon = find_icon(handle);
     return icon != nullptr ? SIZE{icon->image.width_px, icon->image.height_px} : SIZE{0, 0};
+}
+
+std::vector<Image> program_icon_images() {
+    const auto group_id = first_id(Type::group_icon);
+    const auto group = group_id ? find_raw(Type::group_icon, *group_id) : std::nullopt;
+    if (!group) {
+        return {};
+    }
+    const Reader r(*group);
+    const auto type = r.u16(2);
+    const auto count = r.u16(4);
+    if (!type || !count || *type != 1) {
+        return {};
+    }
+    std::vector<Image> images;
+    for (std::size_t i = 0; i < *count; ++i) {
+        const auto image_id = r.u16(6 + i * 14 + 12);
+        const auto bytes = image_id ? find_raw(Type::icon, *image_id) : std::nullopt;
+        auto image = bytes ? decode_dib(*bytes, true) : std::nullopt;
+        if (!image) {
+            return {};
+        }
+        images.push_back(std::move(*image));
+    }
+    return images;
 }
 
 std::optional<Image> load_bitmap_image(UINT id) {

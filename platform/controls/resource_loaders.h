@@ -59,6 +59,9 @@ void draw_image(HDC dc, int x, int y, const Image& image, int source_x, int sour
 HICON load_icon(UINT group_id, int size_px);
 // The size of an icon's image; (0, 0) for a handle that is not an icon.
 SIZE icon_size(HICON handle);
+// Every image of the program's icon (the icon group of the lowest identifier, the one a shell
+// shows for the program), in the group's order; empty when there is none or it is damaged.
+std::vector<Image> program_icon_images();
 
 // A toolbar resource: the button size and the items' commands, 0 standing for a gap.
 struct ToolbarResource {

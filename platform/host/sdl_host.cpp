@@ -15,11 +15,15 @@
 
 #include "platform/base/cstring.h"
 #include "platform/host/private/desktop_window.h"
+#include "platform/host/private/screen_awake.h"
 #include "platform/shell/shell_system.h"
 #include "platform/window/system.h"
 
 namespace plat::host {
 namespace {
+
+// Taken from the environment before the program starts a thread, read by the window's.
+std::string g_startup_id;
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -99,6 +103,7 @@ public:
     void poll() override {
         // Nothing can have arrived at a window that is not there yet.
         if (window_open()) {
+            follow_the_program();
             window_->pump(0);
         }
     }
@@ -109,14 +114,18 @@ public:
         }
         // The program has nothing to do: the window is worth waiting for now.
         take_over_window(true);
-        if (!deadline_ms) {
-            window_->pump(-1);
-            return;
+        follow_the_program();
+        std::optional<int> timeout_ms = window_->ms_until_due();
+        if (deadline_ms) {
+            const std::uint64_t now = now_ms();
+            if (*deadline_ms <= now) {
+                return;
+            }
+            const int until =
+                static_cast<int>(std::min<std::uint64_t>(*deadline_ms - now, 1u << 30));
+            timeout_ms = std::min(timeout_ms.value_or(until), until);
         }
-        const std::uint64_t now = now_ms();
-        if (*deadline_ms > now) {
-            window_->pump(static_cast<int>(std::min<std::uint64_t>(*deadline_ms - now, 1u << 30)));
-        }
+        window_->pump(timeout_ms.value_or(-1));
     }
 
     void present() override {
@@ -167,12 +176,31 @@ private:
             }
             throw;
         }
+        // The resources are read on the program's thread.
+        window_->set_icon(program_window_icon());
         if (!title_.empty()) {
             apply_title();
         }
         if (present_pending_) {
             present_pending_ = false;
             window_->show();
+        }
+    }
+
+    // The screen stays awake while the program runs by itself (a show playing), and only then.
+    void follow_the_program() {
+        switch (awake_.update(plat::window::program_runs_by_itself(), now_ms())) {
+            case ScreenAwake::Action::hold:
+                window_->keep_screen_awake(true);
+                break;
+            case ScreenAwake::Action::release:
+                window_->keep_screen_awake(false);
+                break;
+            case ScreenAwake::Action::refresh:
+                window_->refresh_screen_awake();
+                break;
+            case ScreenAwake::Action::none:
+                break;
         }
     }
 
@@ -183,6 +211,7 @@ private:
     std::future<std::unique_ptr<DesktopWindow>> opening_;
     std::unique_ptr<DesktopWindow> window_;
     std::string title_;
+    ScreenAwake awake_;
     bool present_pending_ = false;
     bool ended_ = false;
 };
@@ -242,6 +271,10 @@ public:
 
 }  // namespace
 
+const std::string& desktop_startup_id() {
+    return g_startup_id;
+}
+
 // The window takes keys, never composed text, so the desktop's compose table is not read (it
 // is parsed for every input method opened, a good part of the window's start). Without a
 // session bus, none is started just to ask it about input methods.
@@ -249,6 +282,12 @@ public:
 // races with no reader of it.
 void prepare_environment_for_sdl() {
     setenv("XCOMPOSEFILE", "/dev/null", 0);  // NOLINT(concurrency-mt-unsafe): no other thread
+    // The launcher's startup identifier belongs to this window alone: a program started from
+    // here (or this one started anew without a window) must not end the launcher's wait.
+    if (const std::string id = environment("DESKTOP_STARTUP_ID"); !id.empty()) {
+        g_startup_id = id;
+        unsetenv("DESKTOP_STARTUP_ID");  // NOLINT(concurrency-mt-unsafe): no other thread yet
+    }
     if (environment("DBUS_SESSION_BUS_ADDRESS").empty()) {
         // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread yet
         setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);

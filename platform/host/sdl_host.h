@@ -36,9 +36,11 @@ int run_with_sdl(const std::function<int()>& program, const SdlOptions& options 
 
 // Sets what the window's start should find in the environment: no compose table to read (the
 // window takes keys, never composed text) and, without a session bus, none to start for input
-// methods. Changes the process's environment, so it must be called before the program starts
-// any thread of its own (the environment may not change while another thread reads it):
-// without it, the window's start reads the compose table and may start a session bus.
+// methods; the launcher's startup identifier (DESKTOP_STARTUP_ID) is taken out of it for the
+// window, which ends the launcher's wait when it appears. Changes the process's environment, so
+// it must be called before the program starts any thread of its own (the environment may not
+// change while another thread reads it): without it, the window's start reads the compose table
+// and may start a session bus.
 void prepare_environment_for_sdl();
 
 }  // namespace plat::host

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gdi/surface.h"
+#include "platform/host/private/desktop_input.h"
 #include "platform/host/private/desktop_window.h"
 #include "platform/host/private/screen_placement.h"
 #include "platform/host/private/sdl_keys.h"
@@ -18,12 +19,8 @@
 namespace plat::host {
 namespace {
 
-using plat::window::InputEvent;
-using plat::window::InputKind;
-
 constexpr int kWidthPx = plat::gdi::kScreenWidthPx;
 constexpr int kHeightPx = plat::gdi::kScreenHeightPx;
-constexpr std::uint32_t kF11 = SDLK_F11;
 
 std::string sdl_error() {
     const char* text = sdl().GetError();
@@ -116,7 +113,7 @@ private:
     }
 };
 
-// The window and its drawing surface, with the screen saver held off while it is open.
+// The window and its drawing surface.
 class SdlWindow {
 public:
     explicit SdlWindow(const SdlOptions& options) {
@@ -135,7 +132,6 @@ public:
         if (surface() == nullptr) {
             throw unavailable("cannot draw into the window");
         }
-        sdl().DisableScreenSaver();
     }
     ~SdlWindow() { sdl().EnableScreenSaver(); }
     SdlWindow(const SdlWindow&) = delete;
@@ -151,9 +147,11 @@ private:
 };
 
 // A window that SDL opens: the video subsystem and the window in it.
-class SdlDesktopWindow final : public DesktopWindow {
+class SdlDesktopWindow final : public DesktopWindow, private DesktopWindowActions {
 public:
-    explicit SdlDesktopWindow(const SdlOptions& options) : desktop_(options) {}
+    explicit SdlDesktopWindow(const SdlOptions& options) : desktop_(options) {
+        input_.opened(options.fullscreen);
+    }
 
     void show() override {
         SDL_Surface* target = desktop_.window.surface();
@@ -161,8 +159,8 @@ public:
         if (target == nullptr || screen.data == nullptr) {
             return;
         }
-        stylus_.place(place_screen(target->w, target->h));
-        const ScreenPlacement& placement = stylus_.placement();
+        input_.place(place_screen(target->w, target->h));
+        const ScreenPlacement& placement = input_.placement();
         // Bytes B, G, R, 0: the desktop's XRGB8888.
         const std::unique_ptr<SDL_Surface, SurfaceDeleter> source(
             sdl().CreateRGBSurfaceWithFormatFrom(screen.data, screen.width_px, screen.height_px, 32,
@@ -183,75 +181,120 @@ public:
         if (timeout_ms != 0) {
             const int got = timeout_ms < 0 ? sdl().WaitEvent(&event)
                                            : sdl().WaitEventTimeout(&event, timeout_ms);
-            if (got == 0) {
-                return;
+            if (got != 0) {
+                handle(event);
             }
-            handle(event);
         }
         while (sdl().PollEvent(&event) != 0) {
             handle(event);
         }
+        input_.tick();
     }
 
     void set_title(const std::string& utf8) override {
         sdl().SetWindowTitle(window(), utf8.c_str());
     }
 
+    // SDL takes one picture: the largest.
+    void set_icon(const WindowIcon& icon) override {
+        if (icon.images.empty()) {
+            return;
+        }
+        const WindowIcon::Image& image = icon.images.front();
+        // The surface only lends the pixels; SDL copies them.
+        std::vector<std::uint32_t> pixels = image.argb;
+        const std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
+            sdl().CreateRGBSurfaceWithFormatFrom(pixels.data(), image.width_px, image.height_px, 32,
+                                                 image.width_px * 4, SDL_PIXELFORMAT_ARGB8888));
+        if (surface) {
+            sdl().SetWindowIcon(window(), surface.get());
+        }
+    }
+
+    void keep_screen_awake(bool awake) override {
+        if (awake) {
+            sdl().DisableScreenSaver();
+        } else {
+            sdl().EnableScreenSaver();
+        }
+    }
+
+    std::optional<int> ms_until_due() const override { return input_.ms_until_due(); }
+
 private:
     SDL_Window* window() const { return desktop_.window.get(); }
 
+    bool fullscreen() const {
+        return (sdl().GetWindowFlags(window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+
+    // Turns SDL's event into the window's neutral one.
     void handle(const SDL_Event& event) {
+        using Kind = DesktopEvent::Kind;
         switch (event.type) {
             case SDL_QUIT:
-                plat::window::post_input(InputEvent{InputKind::close_request, {}, 0, {}, false});
+                input_.handle(DesktopEvent::of(Kind::close_asked));
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    show();
-                }
+                window_event(event.window);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT ||
-                    event.button.button == SDL_BUTTON_RIGHT) {
-                    stylus_.press(event.button.button == SDL_BUTTON_RIGHT, event.button.x,
-                                  event.button.y);
-                }
-                break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    stylus_.release(event.button.x, event.button.y);
-                }
+                input_.handle(DesktopEvent::pointer(
+                    event.type == SDL_MOUSEBUTTONDOWN ? Kind::button_down : Kind::button_up,
+                    event.button.x, event.button.y, button_of(event.button.button)));
                 break;
             case SDL_MOUSEMOTION:
-                stylus_.move(event.motion.x, event.motion.y);
+                input_.handle(
+                    DesktopEvent::pointer(Kind::pointer_moved, event.motion.x, event.motion.y));
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                key(event.key);
+                input_.handle(DesktopEvent::key_event(
+                    event.type == SDL_KEYDOWN, virtual_key_from_sdl(event.key.keysym.sym),
+                    static_cast<std::uint32_t>(event.key.keysym.scancode),
+                    modifiers_from_sdl(event.key.keysym.mod)));
                 break;
             default:
                 break;
         }
     }
 
-    void key(const SDL_KeyboardEvent& key) {
-        if (key.keysym.sym == static_cast<SDL_Keycode>(kF11)) {
-            if (key.type == SDL_KEYDOWN && key.repeat == 0) {
-                const bool full = (sdl().GetWindowFlags(window()) &
-                                   SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-                sdl().SetWindowFullscreen(window(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
-            return;  // the program never sees F11
+    void window_event(const SDL_WindowEvent& event) {
+        switch (event.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+                input_.handle(DesktopEvent::of(DesktopEvent::Kind::exposed));
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                input_.handle(DesktopEvent::resize(event.data1, event.data2, fullscreen()));
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                input_.handle(DesktopEvent::of(DesktopEvent::Kind::focus_lost));
+                break;
+            default:
+                break;
         }
-        const UINT vk = virtual_key_from_sdl(key.keysym.sym);
-        if (vk == 0) {
-            return;
-        }
-        plat::window::post_input(
-            InputEvent::key(key.type == SDL_KEYDOWN ? InputKind::key_down : InputKind::key_up, vk,
-                            modifiers_from_sdl(key.keysym.mod), key.repeat != 0));
     }
+
+    static PointerButton button_of(Uint8 button) {
+        switch (button) {
+            case SDL_BUTTON_LEFT:
+                return PointerButton::primary;
+            case SDL_BUTTON_RIGHT:
+                return PointerButton::secondary;
+            default:
+                return PointerButton::other;
+        }
+    }
+
+    void redraw() override { show(); }
+
+    void toggle_fullscreen() override {
+        sdl().SetWindowFullscreen(window(), fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void show_pointer(bool shown) override { sdl().ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
     struct Desktop {
         explicit Desktop(const SdlOptions& options) : window(options) {}
@@ -259,7 +302,7 @@ private:
         SdlWindow window;
     };
     Desktop desktop_;
-    StylusFromMouse stylus_;
+    DesktopInput input_{*this};
 };
 
 }  // namespace
@@ -270,6 +313,8 @@ std::unique_ptr<DesktopWindow> open_sdl_window(const SdlOptions& options) {
     }
     // The window's own pixels go to the desktop directly, never through a GL texture.
     sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The screen saver is free from the start; it is held off only while the program plays.
+    sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     return std::make_unique<SdlDesktopWindow>(options);
 }
 

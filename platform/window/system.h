@@ -108,6 +108,22 @@ void mark_screen_dirty();
 UINT_PTR set_timer_untraced(HWND hwnd, UINT_PTR id, UINT period_ms);
 bool kill_timer_untraced(HWND hwnd, UINT_PTR id);
 
+// True while a timer the program started itself (SetTimer, not the platform's own timers) runs
+// and no modal loop waits on the person: the program is doing something by itself, a slide
+// show playing, rather than waiting for input. Hosts keep the display awake only then. Cheap
+// enough to ask at every fetch.
+bool program_runs_by_itself();
+
+// Marks a modal loop (a dialog, a message box, a property sheet, a menu) for as long as it
+// lives: the program waits on the person then, even when its timers keep ticking.
+class ModalLoop {
+public:
+    ModalLoop();
+    ~ModalLoop();
+    ModalLoop(const ModalLoop&) = delete;
+    ModalLoop& operator=(const ModalLoop&) = delete;
+};
+
 // The deadline of the earliest running timer, if any.
 std::optional<std::uint64_t> next_timer_due_ms();
 // True when a fetch now would find something: a posted message or input, a quit, a paint or a

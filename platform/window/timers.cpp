@@ -21,7 +21,7 @@ using namespace plat::window;
 namespace plat::window {
 namespace {
 
-UINT_PTR start_timer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
+UINT_PTR start_timer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc, bool program) {
     State& s = state();
     if (hwnd != nullptr && find(hwnd) == nullptr) {
         return 0;
@@ -34,6 +34,7 @@ UINT_PTR start_timer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
         it->period_ms = period;
         it->due_ms = now_ms() + period;
         it->proc = proc;
+        it->program = program;
         return hwnd != nullptr ? (id != 0 ? id : 1) : id;
     }
     Timer timer;
@@ -45,6 +46,7 @@ UINT_PTR start_timer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
     timer.period_ms = period;
     timer.due_ms = now_ms() + period;
     timer.proc = proc;
+    timer.program = program;
     timer.order = s.next_timer_order++;
     s.timers.push_back(timer);
     // A window timer's result is its identifier, which callers keep to kill it later.
@@ -65,7 +67,7 @@ bool stop_timer(HWND hwnd, UINT_PTR id) {
 }  // namespace
 
 UINT_PTR set_timer_untraced(HWND hwnd, UINT_PTR id, UINT period_ms) {
-    return start_timer(hwnd, id, period_ms, nullptr);
+    return start_timer(hwnd, id, period_ms, nullptr, false);
 }
 
 bool kill_timer_untraced(HWND hwnd, UINT_PTR id) {
@@ -79,7 +81,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
         return "hwnd=" + hwnd_text(hwnd) + ", id=" + std::to_string(id) +
                ", ms=" + std::to_string(elapse_ms);
     });
-    return start_timer(hwnd, id, elapse_ms, proc);
+    return start_timer(hwnd, id, elapse_ms, proc, true);
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
@@ -102,6 +104,22 @@ std::optional<std::uint64_t> next_timer_due_ms() {
         }
     }
     return due;
+}
+
+bool program_runs_by_itself() {
+    const State& s = state();
+    return s.modal_loops == 0 &&
+           std::any_of(s.timers.begin(), s.timers.end(), [](const Timer& t) { return t.program; });
+}
+
+ModalLoop::ModalLoop() {
+    ++state().modal_loops;
+}
+
+ModalLoop::~ModalLoop() {
+    // A reset of the window system inside the loop has counted it out already.
+    int& loops = state().modal_loops;
+    loops = std::max(loops - 1, 0);
 }
 
 }  // namespace plat::window

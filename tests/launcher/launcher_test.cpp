@@ -130,9 +130,13 @@ TEST(CommandLine, HelpVersionAndWrongOptionsFollowOneConvention) {
         const char* err;  // expected in standard error
     };
     const std::vector<Case> cases = {
-        {VISTARELLE_PROGRAM, {"--help"}, 0, "usage: vistarelle [DIR | LIST | PICTURE...]", ""},
+        {VISTARELLE_PROGRAM,
+         {"--help"},
+         0,
+         "usage: vistarelle [--fullscreen] [DIR | LIST | PICTURE...]",
+         ""},
         {VISTARELLE_PROGRAM, {"--version"}, 0, "vistarelle 1.", ""},
-        {VISTARELLE_PROGRAM, {"--fullscreen"}, 2, "", "unknown option --fullscreen\nusage:"},
+        {VISTARELLE_PROGRAM, {"--full-screen"}, 2, "", "unknown option --full-screen\nusage:"},
         {VISTARELLE_PROGRAM, {"--program-dir", "a", "b"}, 2, "", "takes no other name\nusage:"},
         {VISTARELLE_PROGRAM, {"--program-dir"}, 2, "", "needs DIR\nusage:"},
         {VISTARELLE_SIM, {"--help"}, 0, "usage: vistarelle-sim", ""},
@@ -199,8 +203,10 @@ TEST(ShowFolder, AnUnreadableFolderIsRefused) {
 TEST(ShowFolder, TheNamedFolderIsTheProgramFolderWhoseListIsPlayed) {
     const Scratch scratch;
     scratch.copy_sample_show("my show");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"my show"}, {"--program-dir", "my show"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"my show"},
+                                                 {"--program-dir", "my show"},
+                                                 {"--fullscreen", "my show"},
+                                                 {"--program-dir", "my show", "--fullscreen"}}) {
         const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, args, kNoDisplay);
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.err, "");  // the list verifies: nothing to say

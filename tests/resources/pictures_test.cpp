@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/base/resources.h"
 #include "platform/controls/resource_loaders.h"
@@ -164,6 +165,23 @@ TEST(PictureResources, IconGroupHoldsA256ColourLargeAndA16ColourSmallImage) {
         EXPECT_EQ(plat::resources::icon_size(icon).cx, size);
         EXPECT_EQ(plat::resources::icon_size(icon).cy, size);
         DestroyIcon(icon);
+    }
+}
+
+// What desktops show for the program: every image of the icon group of lowest identifier, as
+// the group lists them, with their transparency.
+TEST(PictureResources, TheProgramsIconIsTheMainFramesGroupAtEachOfItsSizes) {
+    EXPECT_EQ(plat::resources::first_id(Type::group_icon), UINT{IDR_MAINFRAME});
+    const std::vector<Image> images = plat::resources::program_icon_images();
+    ASSERT_EQ(images.size(), 2u);
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int size = i == 0 ? 32 : 16;
+        EXPECT_EQ(images[i].width_px, size);
+        EXPECT_EQ(images[i].height_px, size);
+        const auto transparent =
+            std::count(images[i].transparent.begin(), images[i].transparent.end(), true);
+        EXPECT_GT(transparent, 0) << size << ": the corners show what lies behind";
+        EXPECT_LT(transparent, size * size);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/controls/commandbar.h"
@@ -13,6 +14,7 @@
 #include "platform/controls/messagebox.h"
 #include "platform/controls/private/menu_tracking.h"
 #include "platform/controls/propsheet.h"
+#include "platform/window/system.h"
 #include "res/resource.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -188,6 +190,50 @@ TEST_F(ModalOverTheBar, NothingBehindTakesInputAndEveryWindowGetsItsStateBack) {
         run_until_idle();
         EXPECT_EQ(commands_received(), std::vector<UINT>{ID_NEXT}) << "the bar works again";
     }
+}
+
+// A desktop keeps its screen awake while the program runs by itself on its timer; each modal
+// window waits on the person, so the timer ticking behind it does not count.
+TEST_F(ModalOverTheBar, TheProgramsTimerBehindAModalWindowIsNotRunningByItself) {
+    const plat::controls::DialogTemplate dialog = one_button_template(WS_POPUP | DS_MODALFRAME);
+    const plat::controls::DialogTemplate page = one_button_template(WS_CHILD | DS_CONTROL);
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a dialog", [&] { DialogBoxIndirectParam(nullptr, &dialog, frame, &ending_proc, 0); }},
+        {"a property sheet",
+         [&] {
+             PropertySheetHeader header;
+             header.owner = frame;
+             header.caption = u"Settings";
+             header.pages.push_back(PropertySheetPage{&page, &page_proc, 0, u"Page"});
+             PropertySheet(header);
+         }},
+        {"a message box", [&] { MessageBox(frame, u"Text", u"Caption", MB_OK); }},
+        {"a pop-up menu",
+         [&] {
+             HMENU menu = CreatePopupMenu();
+             AppendMenu(menu, MF_STRING, kMenuItem, u"&Item");
+             TrackPopupMenu(menu, 0, 60, 60, 0, frame, nullptr);
+             DestroyMenu(menu);
+         }},
+    };
+    SetTimer(frame, 1, 2000, nullptr);
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        bool during = true;
+        host.add_step([&] {
+            during = plat::window::program_runs_by_itself();
+            key(VK_ESCAPE);
+        });
+        EXPECT_TRUE(plat::window::program_runs_by_itself()) << "before";
+        run();
+        while (host.steps_left()) {
+            host.wait(std::nullopt);
+        }
+        run_until_idle();
+        EXPECT_FALSE(during);
+        EXPECT_TRUE(plat::window::program_runs_by_itself()) << "after";
+    }
+    KillTimer(frame, 1);
 }
 
 TEST_F(ModalOverTheBar, ABarWhoseFrameIsDisabledTakesNoTap) {

@@ -195,5 +195,48 @@ TEST_F(QueueTest, TimerCallbackIsCalledByDispatch) {
     EXPECT_TRUE(KillTimer(nullptr, id));
 }
 
+// Whether the program runs by itself (what keeps a desktop's screen awake) follows the program's
+// own timers only, and a modal loop counts as waiting on the person.
+TEST_F(QueueTest, OnlyTheProgramsOwnTimerOutsideAModalLoopMeansItRunsByItself) {
+    using plat::window::program_runs_by_itself;
+    EXPECT_FALSE(program_runs_by_itself()) << "no timer";
+
+    plat::window::set_timer_untraced(win_, 9, 100);
+    EXPECT_FALSE(program_runs_by_itself()) << "the platform's own timer";
+
+    SetTimer(win_, 1, 2000, nullptr);
+    EXPECT_TRUE(program_runs_by_itself());
+    {
+        const plat::window::ModalLoop dialog;
+        EXPECT_FALSE(program_runs_by_itself()) << "in a modal loop";
+        {
+            const plat::window::ModalLoop box_over_it;
+            EXPECT_FALSE(program_runs_by_itself()) << "in a modal loop inside another";
+        }
+        EXPECT_FALSE(program_runs_by_itself()) << "still in the outer loop";
+    }
+    EXPECT_TRUE(program_runs_by_itself()) << "after the modal loop";
+
+    rec_.host().advance_ms(4100);  // ticking changes nothing
+    EXPECT_TRUE(program_runs_by_itself());
+
+    KillTimer(win_, 1);
+    EXPECT_FALSE(program_runs_by_itself()) << "stopped";
+
+    SetTimer(win_, 1, 2000, nullptr);
+    DestroyWindow(win_);
+    EXPECT_FALSE(program_runs_by_itself()) << "the timer died with its window";
+}
+
+TEST_F(QueueTest, AResetInsideAModalLoopLeavesNoLoopCountedAfterIt) {
+    {
+        const plat::window::ModalLoop loop;
+        plat::window::reset();
+    }
+    // A thread timer: the reset took the window and its class.
+    EXPECT_NE(SetTimer(nullptr, 0, 2000, nullptr), 0u);
+    EXPECT_TRUE(plat::window::program_runs_by_itself());
+}
+
 }  // namespace
 }  // namespace window_test

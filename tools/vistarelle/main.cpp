@@ -38,8 +38,8 @@ constexpr int kExitFailure = 1;
 
 constexpr vistarelle::cli::ProgramText kProgram{
     "vistarelle",
-    "usage: vistarelle [DIR | LIST | PICTURE...]\n"
-    "       vistarelle --program-dir DIR\n"
+    "usage: vistarelle [--fullscreen] [DIR | LIST | PICTURE...]\n"
+    "       vistarelle [--fullscreen] --program-dir DIR\n"
     "       vistarelle --help | --version\n",
     "\n"
     "Plays a slide show in a window. DIR holding Vistarelle.INI: that list, as if the\n"
@@ -54,7 +54,9 @@ constexpr vistarelle::cli::ProgramText kProgram{
     "When the list does not verify, the viewer shows its warning screen and the first\n"
     "reason is printed on standard error. Without a display, part of the show is played\n"
     "on the headless screen and screenshots are left in ./vistarelle-shots/.\n"
-    "F11 makes the window full screen. Settings are kept in\n"
+    "--fullscreen starts the window full screen (a photo frame, a kiosk); there the\n"
+    "pointer hides while it rests. F11 makes the window full screen and back.\n"
+    "Settings are kept in\n"
     "$XDG_CONFIG_HOME/Tolvane/Vistarelle.conf.\n"
     "Exit status: 0 the viewer ended, 1 the window failed after it opened or the\n"
     "headless run failed, 2 a wrong command line, a name that cannot be read or played,\n"
@@ -63,6 +65,7 @@ constexpr vistarelle::cli::ProgramText kProgram{
 struct CommandLine {
     std::optional<fs::path> program_dir;  // --program-dir DIR
     std::vector<fs::path> names;
+    bool fullscreen = false;  // --fullscreen
 };
 
 // The command line, or the exit status when the program ends here.
@@ -81,6 +84,10 @@ std::variant<CommandLine, int> parse(int argc, char** argv) {
         if (arg == "--") {
             line.names.insert(line.names.end(), argv + i + 1, argv + argc);
             break;
+        }
+        if (arg == "--fullscreen") {
+            line.fullscreen = true;
+            continue;
         }
         const bool is_option = arg == "--program-dir";
         if (!is_option && arg.starts_with("-") && arg != "-") {
@@ -147,7 +154,7 @@ constexpr const char* kNoWindowVariable = "VISTARELLE_NO_WINDOW";
     std::_Exit(kExitFailure);
 }
 
-int play(vistarelle::launcher::PreparedShow& show, char** argv) {
+int play(vistarelle::launcher::PreparedShow& show, bool fullscreen, char** argv) {
     const fs::path folder = show.program_folder;
     plat::set_program_path_override(folder);
     vistarelle::launcher::TempShow* const temp = show.temp ? &*show.temp : nullptr;
@@ -169,6 +176,7 @@ int play(vistarelle::launcher::PreparedShow& show, char** argv) {
         }
     });
     plat::host::SdlOptions options;
+    options.fullscreen = fullscreen;
     options.window_failed_late = [argv, &check, temp](const std::string& why) {
         check.wait();
         restart_without_window(argv, why, temp);
@@ -217,9 +225,10 @@ int main(int argc, char** argv) {
     if (const int* status = std::get_if<int>(&parsed)) {
         return *status;
     }
-    auto show = show_for(std::get<CommandLine>(parsed));
+    const CommandLine& line = std::get<CommandLine>(parsed);
+    auto show = show_for(line);
     if (const int* status = std::get_if<int>(&show)) {
         return *status;
     }
-    return play(std::get<vistarelle::launcher::PreparedShow>(show), argv);
+    return play(std::get<vistarelle::launcher::PreparedShow>(show), line.fullscreen, argv);
 }

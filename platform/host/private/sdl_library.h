@@ -26,8 +26,10 @@ namespace plat::host {
     X(QuitSubSystem)                  \
     X(SetHint)                        \
     X(SetWindowFullscreen)            \
+    X(SetWindowIcon)                  \
     X(SetWindowMinimumSize)           \
     X(SetWindowTitle)                 \
+    X(ShowCursor)                     \
     X(UpdateWindowSurface)            \
     X(UpperBlitScaled)                \
     X(WaitEvent)                      \

@@ -77,6 +77,7 @@ struct Timer {
     std::uint64_t due_ms = 0;
     TIMERPROC proc = nullptr;
     std::uint64_t order = 0;  // creation order breaks ties between equal deadlines
+    bool program = false;     // started by the program's own SetTimer, not by the platform
 };
 
 enum class ScrollPart { none, line_up, line_down, page_up, page_down, thumb };
@@ -106,6 +107,7 @@ struct State {
     std::vector<Timer> timers;
     std::uint64_t next_timer_order = 0;
     UINT_PTR next_thread_timer_id = 0x7F00;
+    int modal_loops = 0;  // modal loops running, one inside another
 
     HWND capture = nullptr;
     HWND focus = nullptr;
