@@ -230,6 +230,9 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
     small_show(scratch, "signed-wrong", "999");
     const fs::path no_list = small_show(scratch, "no-list", "3");
     fs::remove(no_list / "Vistarelle.INI");
+    const fs::path folder_list = small_show(scratch, "folder-list", "3");
+    fs::remove(folder_list / "Vistarelle.INI");
+    fs::create_directories(folder_list / "Vistarelle.INI");
 
     struct Case {
         const char* dir;
@@ -243,7 +246,13 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
         {"signed-wrong",
          "the show's list does not verify: the signature is 999 but the listed pictures give 3; "},
         {"no-list", "cannot open the slide list " + (no_list / "Vistarelle.INI").string() +
-                        "; \"vistarelle-list make " + no_list.string() + "\" writes one\n"},
+                        ": no such file; \"vistarelle-list make " + no_list.string() +
+                        "\" writes one\n"},
+        // A hint never names a command that would refuse: make keeps what stands in the way.
+        {"folder-list", "cannot open the slide list " + (folder_list / "Vistarelle.INI").string() +
+                            ": a folder, not a file; remove or rename it, then \"vistarelle-list "
+                            "make " +
+                            folder_list.string() + "\" writes a list\n"},
     };
     // A display that cannot be opened is found out only once the viewer has started, which then
     // starts anew without a window: the reason is still said once.
