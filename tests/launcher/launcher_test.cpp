@@ -305,6 +305,21 @@ TEST(NoWindow, WithoutAUsableDisplayTheShowIsPlayedHeadlessAndSaysWhatItDid) {
     }
 }
 
+// The screenshots are all a run without a window leaves: when they cannot be written, it says
+// so at once, naming the folder and the cause, and fails.
+TEST(NoWindow, ScreenshotsThatCannotBeWrittenAreSaidBeforeTheShow) {
+    const Scratch scratch;
+    scratch.copy_sample_show("show");
+    std::ofstream(scratch.path() / "vistarelle-shots") << "a file where the folder goes";
+    const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"show"}, kNoDisplay);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "vistarelle: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); the "
+              "headless screen's screenshots cannot be written into " +
+                  (scratch.path() / "vistarelle-shots").string() +
+                  ": Not a directory (run it from a folder you can write to)\n");
+}
+
 // A folder of pictures from the sample show under names of one's own, without a list.
 fs::path picture_folder(const Scratch& scratch, const std::string& name,
                         const std::vector<std::pair<std::string, std::string>>& copies) {
