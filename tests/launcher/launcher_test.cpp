@@ -276,6 +276,41 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
     EXPECT_EQ(scratch.run(VISTARELLE_PROGRAM, {"grown"}, kNoDisplay).err, "");
 }
 
+// A list that verifies but leaves nothing to show: the reason first, then the file the viewer
+// failed to open, as the host names it (here none: there is no slide 0).
+TEST(FirstReason, AListWithNothingToShowSaysWhyAndWhichFileFailed) {
+    const Scratch scratch;
+    const fs::path empty = small_show(scratch, "empty", "0");
+    std::ofstream(empty / "Vistarelle.INI", std::ios::binary) << ";SIGNATURE=0\r\n";
+    const fs::path gone = small_show(scratch, "all-gone", "0");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        fs::remove(gone / name);
+    }
+    struct Case {
+        const char* dir;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "vistarelle: the show's list " + (empty / "Vistarelle.INI").string() +
+                      " lists no picture; \"vistarelle-list make --force " + empty.string() +
+                      "\" lists the pictures in " + empty.string() +
+                      "\nvistarelle: a file with no name: the file was not found\n"},
+        {"all-gone",
+         "vistarelle: the show's list has no picture that can be shown: line 2: "
+         "\"a.jpg\" (" +
+             (gone / "a.jpg").string() + ") cannot be found; \"vistarelle-list check " +
+             (gone / "Vistarelle.INI").string() +
+             "\" shows every line\nvistarelle: a file with no name: the file was not "
+             "found\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run =
+            scratch.run(VISTARELLE_PROGRAM, {"--program-dir", c.dir}, kNoDisplay);
+        EXPECT_EQ(run.exit_code, 0) << c.dir;
+        EXPECT_EQ(run.err, c.err) << c.dir;
+    }
+}
+
 TEST(NoWindow, WithoutAUsableDisplayTheShowIsPlayedHeadlessAndSaysWhatItDid) {
     const Scratch scratch;
     scratch.copy_sample_show("show");

@@ -17,8 +17,8 @@ bool plain_in_shell(char c) {
     return alphanumeric || std::string_view("/._-+,:@%").find(c) != std::string_view::npos;
 }
 
-// "vistarelle-list make [--force ]FOLDER[ -o LIST]": -o only when the list is not where make
-// writes by default.
+}  // namespace
+
 std::string make_command(const std::filesystem::path& list, const std::filesystem::path& folder,
                          bool force) {
     std::string command = "\"vistarelle-list make ";
@@ -31,8 +31,6 @@ std::string make_command(const std::filesystem::path& list, const std::filesyste
     }
     return command + "\"";
 }
-
-}  // namespace
 
 std::string shell_word(const std::string& text) {
     bool plain = !text.empty();

@@ -11,6 +11,11 @@ namespace vistarelle::cli {
 // treats specially, else in single quotes.
 std::string shell_word(const std::string& text);
 
+// "\"vistarelle-list make [--force ]FOLDER[ -o LIST]\"", in quotes: the command that writes the
+// list `list` of the pictures in `folder` (-o only when the list is not where make writes one).
+std::string make_command(const std::filesystem::path& list, const std::filesystem::path& folder,
+                         bool force);
+
 // Why the list at `list` cannot be opened, and the command that mends it, as the end of a
 // one-line message ("cannot open LIST: " + this). `folder` is the show's folder, whose pictures
 // `vistarelle-list make` would list. Never advises a command that would then refuse: a list

@@ -80,6 +80,16 @@ std::optional<std::string> first_reason_list_fails(const fs::path& folder,
         sum += size % static_cast<std::uint32_t>(accepted_sizes.size());
     }
     if (sum == static_cast<std::uint32_t>(signature)) {
+        // It verifies, but the viewer has no picture to open.
+        if (accepted_sizes.empty() && first_rejected) {
+            return "the show's list has no picture that can be shown: " + *first_rejected +
+                   check_command(list);
+        }
+        if (accepted_sizes.empty()) {
+            return "the show's list " + list.string() + " lists no picture; " +
+                   cli::make_command(list, folder, true) + " lists the pictures in " +
+                   folder.string();
+        }
         return std::nullopt;
     }
     const std::string reason = first_rejected
