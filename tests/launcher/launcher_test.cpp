@@ -139,6 +139,8 @@ TEST(CommandLine, HelpVersionAndWrongOptionsFollowOneConvention) {
         {VISTARELLE_SIM, {"--version"}, 0, "vistarelle-sim 1.", ""},
         {VISTARELLE_SIM, {"--bogus"}, 2, "", "unknown option --bogus\nusage:"},
         {VISTARELLE_SIM, {"a", "b"}, 2, "", "one SCRIPT only\nusage:"},
+        {VISTARELLE_SIM, {"--", "-script"}, 2, "", "vistarelle-sim: cannot read -script\n"},
+        {VISTARELLE_SIM, {"--program-dir=absent"}, 2, "", "vistarelle-sim: absent: no such folder"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = scratch.run(c.program, c.args, kNoDisplay);
@@ -199,8 +201,10 @@ TEST(ShowFolder, AnUnreadableFolderIsRefused) {
 TEST(ShowFolder, TheNamedFolderIsTheProgramFolderWhoseListIsPlayed) {
     const Scratch scratch;
     scratch.copy_sample_show("my show");
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"my show"}, {"--program-dir", "my show"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"my show"},
+                                                 {"--program-dir", "my show"},
+                                                 {"--program-dir=my show"},
+                                                 {"--", "my show"}}) {
         const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, args, kNoDisplay);
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.err, "");  // the list verifies: nothing to say
