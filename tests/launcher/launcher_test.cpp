@@ -405,6 +405,21 @@ TEST(WithoutAList, AFolderPlaysItsPicturesInNaturalOrderAndSaysHowToKeepIt) {
     EXPECT_EQ(first_slide(scratch, {"trip"}), first_slide(scratch, {"trip/img2.png"}));
 }
 
+// A folder in the list's place is no list; the hint says to move it first, since make would
+// refuse to write over it.
+TEST(WithoutAList, AFolderInTheListsPlaceIsNamedInTheHint) {
+    const Scratch scratch;
+    picture_folder(scratch, "odd show", {{"harbour.jpg", "a.jpg"}});
+    fs::create_directories(scratch.path() / "odd show" / "Vistarelle.INI");
+    const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"odd show"}, kNoDisplay);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(
+        run.err,
+        "vistarelle: odd show holds no Vistarelle.INI that is a file: playing its 1 picture "
+        "in name order, titled \"odd show\"; remove or rename 'odd show/Vistarelle.INI', then "
+        "\"vistarelle-list make 'odd show' --title TEXT\" keeps an order and a title\n");
+}
+
 TEST(WithoutAList, PicturesPlayInTheOrderGiven) {
     const Scratch scratch;
     picture_folder(scratch, "pics", {{"harbour.jpg", "a.jpg"}, {"hills.png", "b.png"}});
