@@ -371,6 +371,19 @@ TEST(ListToolMake, LeftoversOfAKilledRunAreRemoved) {
         std::filesystem::symlink_status(folder.path() / "Vistarelle.INI")));
 }
 
+TEST(ListToolMake, AReplacedListKeepsItsPermissionBits) {
+    ScratchFolder folder;
+    folder.write("a.jpg", picture(scenegen::Format::jpeg, 14));
+    const std::filesystem::path list = folder.write("Vistarelle.INI", "old\r\n");
+    ASSERT_EQ(::chmod(list.c_str(), 0640), 0);
+    const auto made = run_list_tool({"make", "--force", "."}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    struct stat info {};
+    ASSERT_EQ(::stat(list.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_NE(folder.read("Vistarelle.INI"), "old\r\n");
+}
+
 // --force replaces the old list in one step: when the disk is full the old list stays whole,
 // and no piece of the new one is left behind.
 TEST(ListToolMake, AFailedReplaceOnAFullDiskLeavesTheOldListAsItWas) {

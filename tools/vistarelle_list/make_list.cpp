@@ -225,7 +225,13 @@ int write_list(const MakeOptions& options, const std::string& text, std::size_t 
         return 1;
     };
     plat::store::remove_dead_replacements(target);
-    if (const int error = plat::store::write_replacement(target, text, std::nullopt)) {
+    // A list replaced with --force keeps its permission bits, as the settings store's file does.
+    std::optional<mode_t> mode;
+    struct stat old_list {};
+    if (::stat(target.c_str(), &old_list) == 0 && S_ISREG(old_list.st_mode)) {
+        mode = old_list.st_mode & 07777;
+    }
+    if (const int error = plat::store::write_replacement(target, text, mode)) {
         return fail("cannot write " + options.output.string() + ": " +
                     std::generic_category().message(error) + "; nothing was changed");
     }
