@@ -2,6 +2,7 @@
 // handler, and the walk of the message maps.
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/base/exception.h"
 #include "platform/framework/cwnd.h"
@@ -63,6 +64,7 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     std::optional<CString> failure;
+    std::optional<std::string> file_note;
     LRESULT result = 0;
     {
         const plat::framework::CurrentMessage current({hwnd, message, wParam, lParam, 0, {0, 0}});
@@ -70,6 +72,9 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             result = wnd->WindowProc(message, wParam, lParam);
         } catch (const CException& e) {
             failure = e.GetErrorText();
+            if (const auto* file_error = dynamic_cast<const CFileException*>(&e)) {
+                file_note = plat::framework::file_exception_note(*file_error);
+            }
             result = result_after_exception(hwnd, message);
         }
     }
@@ -78,7 +83,7 @@ LRESULT AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     // Told after the handler's frames are gone; the box's own loop goes on dispatching.
     if (failure) {
-        plat::framework::report_exception(*failure);
+        plat::framework::report_exception(*failure, file_note);
     }
     return result;
 }

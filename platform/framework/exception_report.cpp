@@ -1,5 +1,9 @@
 #include "platform/framework/exception_report.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/base/device_path.h"
 #include "platform/framework/cwnd.h"
 #include "platform/framework/private/resource_loaders.h"
 #include "platform/framework/winapp.h"
@@ -38,11 +42,14 @@ void set_exception_report_hook(ExceptionReportHook report) {
     hook() = std::move(report);
 }
 
-void report_exception(const CString& text) {
+void report_exception(const CString& text, const std::optional<std::string>& note) {
     if (report_open()) {
         return;
     }
     const OpenReport open;
+    if (note) {
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, note->c_str());
+    }
     if (hook()) {
         hook()(text);
         return;
@@ -50,6 +57,14 @@ void report_exception(const CString& text) {
     CWinApp* app = AfxGetApp();
     HWND owner = app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd->m_hWnd : nullptr;
     show_message_box(owner, text, app != nullptr ? app->m_pszAppName : nullptr, kOkWithExclamation);
+}
+
+std::string file_exception_note(const CFileException& error) {
+    const std::string cause = plat::file_cause_text(error.m_cause);
+    if (error.m_strFileName.IsEmpty()) {
+        return "a file with no name: " + cause;
+    }
+    return plat::host_path_from_device(error.m_strFileName).string() + ": " + cause;
 }
 
 }  // namespace plat::framework

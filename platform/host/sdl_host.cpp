@@ -1,5 +1,6 @@
 #include "platform/host/sdl_host.h"
 
+#include <langinfo.h>
 #include <locale.h>
 
 #include <algorithm>
@@ -229,10 +230,30 @@ std::uint32_t local_ms_since_midnight() {
         ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
 }
 
+// The 12- or 24-hour dial of the desktop's time locale (LC_ALL, LC_TIME or LANG). The locale is
+// read into an object of its own: setting the process's would change how numbers are read and
+// written everywhere else.
+plat::shell::ClockDial desktop_clock_dial() {
+    const locale_t time_locale = newlocale(LC_TIME_MASK, "", nullptr);
+    if (time_locale == nullptr) {
+        return plat::shell::ClockDial::twenty_four_hour;  // as the "C" locale's %H:%M:%S
+    }
+    const plat::shell::ClockDial dial =
+        plat::shell::clock_dial_of_time_format(nl_langinfo_l(T_FMT, time_locale));
+    freelocale(time_locale);
+    return dial;
+}
+
 class LocalClock {
 public:
-    LocalClock() { plat::shell::set_local_time_source(&local_ms_since_midnight); }
-    ~LocalClock() { plat::shell::set_local_time_source(nullptr); }
+    LocalClock() {
+        plat::shell::set_clock_dial(desktop_clock_dial());
+        plat::shell::set_local_time_source(&local_ms_since_midnight);
+    }
+    ~LocalClock() {
+        plat::shell::set_local_time_source(nullptr);
+        plat::shell::set_clock_dial(plat::shell::ClockDial::twelve_hour);
+    }
     LocalClock(const LocalClock&) = delete;
     LocalClock& operator=(const LocalClock&) = delete;
 };

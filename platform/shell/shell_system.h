@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/wintypes.h"
@@ -39,9 +40,23 @@ std::u16string task_bar_title();
 std::u16string task_bar_clock();
 
 // The clock shows the platform clock's minutes since its start, plus this many minutes (a host
-// with a real clock may set the time of day here). The clock is h:mm on a 12-hour dial.
+// with a real clock may set the time of day here).
 void set_clock_origin_minutes(int minutes);
-std::u16string format_clock(std::uint64_t now_ms, int origin_minutes);
+
+// How the clock tells the hours: on a 12-hour dial with AM or PM ("10:52 PM"), as most
+// handhelds did and the default, or on a 24-hour one ("22:52"), as the desktop's locale may ask.
+enum class ClockDial { twelve_hour, twenty_four_hour };
+void set_clock_dial(ClockDial dial);
+// The dial a locale's time format asks for (as nl_langinfo(T_FMT) gives it): 12-hour when it
+// writes the hour from 1 to 12 or a morning/afternoon marker (%I, %l, %r, %p, %P).
+ClockDial clock_dial_of_time_format(std::string_view format);
+// What the clock may show, widest first; the task bar shows the first that fits. On a 12-hour
+// dial: "10:52 PM", "10:52p", "10:52"; on a 24-hour dial: "22:52" (and "09:05").
+std::vector<std::u16string> clock_texts(std::uint64_t now_ms, int origin_minutes, ClockDial dial);
+// The first text whose width (as `width_of` measures it) is at most `most_px`; the last one,
+// the shortest, when none is.
+std::u16string clock_text_that_fits(const std::vector<std::u16string>& texts, int most_px,
+                                    const std::function<int(const std::u16string&)>& width_of);
 
 // A host with a real clock gives the local time of day (ms since midnight); the clock then shows
 // it and turns over at each change of minute. Null (the default, for the simulator and tests):

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/platform_colours.h"
@@ -24,7 +25,11 @@ constexpr UINT_PTR kClockTimerId = 1;
 constexpr UINT kClockPeriodMs = 60'000;
 constexpr std::uint64_t kMsPerMinute = 60'000;
 
+// The clock takes at most this much of the bar's width, so that the title keeps the rest.
+constexpr int kClockMostPx = 64;
+
 int g_clock_origin_minutes = 0;
+ClockDial g_clock_dial = ClockDial::twelve_hour;
 std::function<std::uint32_t()> g_local_time;
 
 // How long until the clock shows another minute. The timer lands a little after the change, so
@@ -160,26 +165,77 @@ std::u16string task_bar_title() {
     return text;
 }
 
-std::u16string format_clock(std::uint64_t now_ms, int origin_minutes) {
+std::vector<std::u16string> clock_texts(std::uint64_t now_ms, int origin_minutes, ClockDial dial) {
     constexpr std::uint64_t kMinutesPerDay = 24 * 60;
     const std::uint64_t minutes =
         (now_ms / kMsPerMinute + static_cast<std::uint64_t>(origin_minutes % 1440 + 1440)) %
         kMinutesPerDay;
-    std::uint64_t hour = (minutes / 60) % 12;
-    if (hour == 0) {
-        hour = 12;
+    const auto text_of = [](unsigned hour, unsigned minute, const char* suffix) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u:%02u%s", hour, minute, suffix);
+        return std::u16string(text, text + std::char_traits<char>::length(text));
+    };
+    const auto hour24 = static_cast<unsigned>(minutes / 60);
+    const auto minute = static_cast<unsigned>(minutes % 60);
+    if (dial == ClockDial::twenty_four_hour) {
+        // Two digits for the hour, as 24-hour clocks write it: 09:05.
+        char text[16];
+        std::snprintf(text, sizeof text, "%02u:%02u", hour24, minute);
+        return {std::u16string(text, text + std::char_traits<char>::length(text))};
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%u:%02u", static_cast<unsigned>(hour),
-                  static_cast<unsigned>(minutes % 60));
-    return std::u16string(text, text + std::char_traits<char>::length(text));
+    const unsigned hour12 = hour24 % 12 == 0 ? 12 : hour24 % 12;
+    const bool morning = hour24 < 12;
+    return {text_of(hour12, minute, morning ? " AM" : " PM"),
+            text_of(hour12, minute, morning ? "a" : "p"), text_of(hour12, minute, "")};
+}
+
+std::u16string clock_text_that_fits(const std::vector<std::u16string>& texts, int most_px,
+                                    const std::function<int(const std::u16string&)>& width_of) {
+    for (const std::u16string& text : texts) {
+        if (width_of(text) <= most_px) {
+            return text;
+        }
+    }
+    return texts.empty() ? std::u16string() : texts.back();
+}
+
+ClockDial clock_dial_of_time_format(std::string_view format) {
+    for (std::size_t at = format.find('%'); at != std::string_view::npos && at + 1 < format.size();
+         at = format.find('%', at + 2)) {
+        std::size_t conversion = at + 1;
+        // Flags and modifiers between the sign and the conversion: "%-I", "%OI", "%EI".
+        while (conversion < format.size() &&
+               std::string_view("-_0^#EO").find(format[conversion]) != std::string_view::npos) {
+            ++conversion;
+        }
+        if (conversion < format.size() &&
+            std::string_view("IlrpP").find(format[conversion]) != std::string_view::npos) {
+            return ClockDial::twelve_hour;
+        }
+    }
+    return ClockDial::twenty_four_hour;
+}
+
+void set_clock_dial(ClockDial dial) {
+    g_clock_dial = dial;
+    if (const HWND bar = task_bar_window()) {
+        InvalidateRect(bar, nullptr, FALSE);
+    }
 }
 
 std::u16string task_bar_clock() {
-    if (g_local_time) {
-        return format_clock(g_local_time(), 0);
-    }
-    return format_clock(GetTickCount(), g_clock_origin_minutes);
+    const std::vector<std::u16string> texts =
+        g_local_time ? clock_texts(g_local_time(), 0, g_clock_dial)
+                     : clock_texts(GetTickCount(), g_clock_origin_minutes, g_clock_dial);
+    // Measured in the font the bar draws with.
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ previous_font = SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    std::u16string text = clock_text_that_fits(
+        texts, kClockMostPx,
+        [dc](const std::u16string& candidate) { return text_width(dc, candidate); });
+    SelectObject(dc, previous_font);
+    ReleaseDC(nullptr, dc);
+    return text;
 }
 
 void set_local_time_source(std::function<std::uint32_t()> ms_since_midnight) {

@@ -7,15 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <string_view>
 #include <system_error>
 
 #include "platform/base/write_batch.h"
+#include "platform/store/replacement_file.h"
 
 namespace plat::store {
 namespace {
@@ -44,6 +43,22 @@ std::filesystem::path write_target(const std::filesystem::path& path) {
         }
     }
     return path;
+}
+
+void print_notice(const std::string& line) {
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, line.c_str());
+}
+
+// Why a file is kept aside, in words: the first thing found wrong, and how much more there is.
+std::string damage_text(const std::vector<Damage>& damage) {
+    if (damage.empty()) {
+        return "it cannot be read as a file";
+    }
+    std::string text = describe(damage.front());
+    if (damage.size() > 1) {
+        text += " (and " + std::to_string(damage.size() - 1) + " more)";
+    }
+    return text;
 }
 
 std::filesystem::path with_suffix(const std::filesystem::path& file, const std::string& suffix) {
@@ -93,8 +108,6 @@ private:
     bool timed_out_ = false;
 };
 
-constexpr std::string_view kTempInfix = ".tmp-";
-
 // Whether a write may move what stands at `target` out of the way. Whatever stands in the
 // store's own place may be (it is kept aside); a device never is, nor anything but a regular
 // file that a symbolic link leads to, which may lie anywhere (a link to /dev/zero).
@@ -109,37 +122,12 @@ bool may_replace(const std::filesystem::path& target, bool through_link) {
     return !through_link || S_ISREG(info.st_mode);
 }
 
-// Removes the temporary files that writers killed in the middle of a write left beside the
-// store file. Called under the lock, so no live writer of this store is writing one; a file
-// whose writer still runs (by its process id) is left alone all the same.
-void remove_stale_temps(const std::filesystem::path& target) {
-    const std::string prefix = target.filename().string() + std::string(kTempInfix);
-    std::error_code error;
-    std::filesystem::directory_iterator items(
-        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path(), error);
-    for (; !error && items != std::filesystem::directory_iterator(); items.increment(error)) {
-        const std::string name = items->path().filename().string();
-        if (!name.starts_with(prefix)) {
-            continue;
-        }
-        const std::string_view digits = std::string_view(name).substr(prefix.size());
-        pid_t writer = 0;
-        const auto [end, parsed] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), writer);
-        if (parsed != std::errc() || end != digits.data() + digits.size() || writer <= 0) {
-            continue;
-        }
-        const bool writer_gone = writer != ::getpid() && ::kill(writer, 0) != 0 && errno == ESRCH;
-        if (writer_gone) {
-            ::unlink(items->path().c_str());
-        }
-    }
-}
-
 }  // namespace
 
 FileProfileStore::FileProfileStore(std::filesystem::path path, Timestamp timestamp)
-    : path_(std::move(path)), timestamp_(timestamp ? std::move(timestamp) : utc_timestamp) {}
+    : path_(std::move(path)),
+      timestamp_(timestamp ? std::move(timestamp) : utc_timestamp),
+      notice_(print_notice) {}
 
 FileProfileStore::Loaded FileProfileStore::load(const std::filesystem::path& file) {
     Loaded loaded;
@@ -286,7 +274,8 @@ bool FileProfileStore::write_now(const std::vector<ProfileChange>& changes) {
                      program_invocation_short_name, target.c_str());
         return false;
     }
-    remove_stale_temps(target);
+    // Under the lock no live writer of this store is writing one.
+    remove_dead_replacements(target);
     const bool stored = apply_locked(target, changes);
     // The next read looks at the file again: it now holds this write, or another copy's.
     cached_ = false;
@@ -307,7 +296,7 @@ bool FileProfileStore::apply_locked(const std::filesystem::path& target,
             return false;
         case LoadStatus::damaged:
         case LoadStatus::unreadable:
-            if (!keep_aside(target)) {
+            if (!keep_aside(target, damage_text(current.damage))) {
                 return false;
             }
             break;
@@ -337,7 +326,7 @@ bool FileProfileStore::apply_locked(const std::filesystem::path& target,
         target, edit ? rewrite_profile(current.bytes, updated) : serialize_profile(updated), mode);
 }
 
-bool FileProfileStore::keep_aside(const std::filesystem::path& target) {
+bool FileProfileStore::keep_aside(const std::filesystem::path& target, const std::string& why) {
     const std::filesystem::path base = with_suffix(target, ".damaged-" + timestamp_());
     std::filesystem::path aside = base;
     for (int n = 2; n < 1000; ++n) {
@@ -347,6 +336,10 @@ bool FileProfileStore::keep_aside(const std::filesystem::path& target) {
                 return false;
             }
             kept_aside_ = aside;
+            if (notice_) {
+                notice_("settings file " + target.string() + ": " + why + "; kept as " +
+                        aside.string() + ", and a new one holds what could be read");
+            }
             return true;
         }
         aside = with_suffix(base, "-" + std::to_string(n));
@@ -356,17 +349,8 @@ bool FileProfileStore::keep_aside(const std::filesystem::path& target) {
 
 bool FileProfileStore::replace(const std::filesystem::path& target, const std::string& text,
                                std::optional<mode_t> mode) {
-    const std::filesystem::path temp =
-        with_suffix(target, std::string(kTempInfix) + std::to_string(::getpid()));
-    ::unlink(temp.c_str());
-    bool written = false;
-    {
-        const posix::UniqueFd fd(
-            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-        written = fd.valid() && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
-                  posix::write_all(fd.get(), text) && ::fsync(fd.get()) == 0;
-    }
-    if (!written || ::rename(temp.c_str(), target.c_str()) != 0) {
+    const std::filesystem::path temp = replacement_path(target);
+    if (write_replacement(target, text, mode) != 0 || ::rename(temp.c_str(), target.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }

@@ -17,7 +17,8 @@
 //
 // A damaged or unreadable file never stops the program: what can be read is read, the rest
 // reads as missing. Before the next write replaces such a file, it is kept aside as
-// "<file>.damaged-<timestamp>", never silently destroyed.
+// "<file>.damaged-<timestamp>", never destroyed, and a line on standard error names both files
+// and the first thing that was wrong.
 #pragma once
 
 #include <sys/types.h>
@@ -43,6 +44,10 @@ public:
     // "YYYYMMDDTHHMMSSZ".
     using Timestamp = std::function<std::string()>;
 
+    // Takes one line about something the user should know of (a file kept aside), without the
+    // program's name; the default writes "<program>: <line>" to standard error.
+    using Notice = std::function<void(const std::string&)>;
+
     explicit FileProfileStore(std::filesystem::path path, Timestamp timestamp = {});
     FileProfileStore(const FileProfileStore&) = delete;
     FileProfileStore& operator=(const FileProfileStore&) = delete;
@@ -61,6 +66,7 @@ public:
     void set_lock_patience(std::chrono::milliseconds patience) { lock_patience_ = patience; }
     // What that wait reads the time from and pauses with (the real clock unless replaced).
     void set_lock_clock(LockClock clock) { lock_clock_ = std::move(clock); }
+    void set_notice(Notice notice) { notice_ = std::move(notice); }
     // What is wrong with the file as last read (empty for a sound or missing file).
     const std::vector<Damage>& damage();
     // Where the last damaged or unreadable file was moved, if this store moved one.
@@ -82,12 +88,13 @@ private:
     bool write_now(const std::vector<ProfileChange>& changes);
     bool apply_locked(const std::filesystem::path& target,
                       const std::vector<ProfileChange>& changes);
-    bool keep_aside(const std::filesystem::path& target);
+    bool keep_aside(const std::filesystem::path& target, const std::string& why);
     bool replace(const std::filesystem::path& target, const std::string& text,
                  std::optional<mode_t> mode);
 
     std::filesystem::path path_;
     Timestamp timestamp_;
+    Notice notice_;
     Loaded cache_;
     bool cached_ = false;
     std::optional<std::filesystem::path> kept_aside_;

@@ -361,6 +361,41 @@ EntryKey key_of(std::u16string_view section, std::u16string_view entry) {
 
 }  // namespace
 
+std::string describe(const Damage& damage) {
+    const char* what = "";
+    switch (damage.kind) {
+        case DamageKind::invalid_utf8:
+            what = "bytes that are not UTF-8 text (or a NUL byte)";
+            break;
+        case DamageKind::bad_escape:
+            what = "a backslash that starts no known escape (write \\\\ for a backslash)";
+            break;
+        case DamageKind::unterminated_quote:
+            what = "a quoted name or value without its closing quote";
+            break;
+        case DamageKind::text_after_quote:
+            what = "text after a closing quote";
+            break;
+        case DamageKind::unterminated_section:
+            what = "a section's \"[\" without its \"]\"";
+            break;
+        case DamageKind::text_after_section:
+            what = "text after a section's \"]\"";
+            break;
+        case DamageKind::missing_equals:
+            what = "no \"=\" (neither a [section], a comment nor name=value)";
+            break;
+        case DamageKind::entry_outside_section:
+            what = "name=value before the first [section]";
+            break;
+        case DamageKind::too_large:
+            what = "far larger than a settings file; only its start was read";
+            break;
+    }
+    return damage.line == 0 ? std::string("the file is ") + what
+                            : "line " + std::to_string(damage.line) + ": " + what;
+}
+
 ParseResult parse_profile(std::string_view bytes) {
     return Parser().run(bytes);
 }

@@ -34,6 +34,10 @@ struct ParseResult {
     bool damaged() const { return !damage.empty(); }
 };
 
+// What is wrong, in words for the person who edits the file: "line 3: a quoted value has no
+// closing quote".
+std::string describe(const Damage& damage);
+
 // Reads a store file's bytes. Never fails: a damaged line is skipped, or taken as far as it
 // can be, and recorded in `damage`.
 ParseResult parse_profile(std::string_view bytes);

@@ -1,6 +1,7 @@
 // An exception that leaves a message handler is caught where the message was dispatched,
 // reported with its own text, and the program goes on.
 #include "platform/base/exception.h"
+#include "platform/framework/exception_report.h"
 #include "platform/framework/message_handlers.h"
 #include "tests/framework/framework_fixture.h"
 #include "tests/framework/test_windows.h"
@@ -110,6 +111,27 @@ TEST_F(FrameworkTest, ACreationHandlerThatThrowsFailsTheCreation) {
     EXPECT_FALSE(wnd.CreateEx(0, nullptr, nullptr, 0, 0, 0, 10, 10, nullptr, nullptr));
     EXPECT_EQ(wnd.m_hWnd, nullptr);
     EXPECT_EQ(reports.size(), 1u);
+}
+
+// Beside the box, a file exception is told on standard error with the host's name of the file,
+// which a shell can use; a file without a name says so.
+TEST(FileExceptionNote, NamesTheFileAsTheHostSpellsIt) {
+    struct Case {
+        int cause;
+        const char16_t* device_name;
+        std::string note;
+    };
+    const Case cases[] = {
+        {CFileException::fileNotFound, u"\\shows\\spring\\gone.jpg",
+         "/shows/spring/gone.jpg: the file was not found"},
+        {CFileException::accessDenied, u"\\shows\\locked.jpg",
+         std::string("/shows/locked.jpg: ") + plat::file_cause_text(CFileException::accessDenied)},
+        {CFileException::fileNotFound, u"", "a file with no name: the file was not found"},
+    };
+    for (const Case& c : cases) {
+        const CFileException error(c.cause, -1, c.device_name);
+        EXPECT_EQ(plat::framework::file_exception_note(error), c.note);
+    }
 }
 
 }  // namespace

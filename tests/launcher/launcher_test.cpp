@@ -143,6 +143,8 @@ TEST(CommandLine, HelpVersionAndWrongOptionsFollowOneConvention) {
         {VISTARELLE_SIM, {"--version"}, 0, "vistarelle-sim 1.", ""},
         {VISTARELLE_SIM, {"--bogus"}, 2, "", "unknown option --bogus\nusage:"},
         {VISTARELLE_SIM, {"a", "b"}, 2, "", "one SCRIPT only\nusage:"},
+        {VISTARELLE_SIM, {"--", "-script"}, 2, "", "vistarelle-sim: cannot read -script\n"},
+        {VISTARELLE_SIM, {"--program-dir=absent"}, 2, "", "vistarelle-sim: absent: no such folder"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = scratch.run(c.program, c.args, kNoDisplay);
@@ -206,7 +208,9 @@ TEST(ShowFolder, TheNamedFolderIsTheProgramFolderWhoseListIsPlayed) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{"my show"},
                                                  {"--program-dir", "my show"},
                                                  {"--fullscreen", "my show"},
-                                                 {"--program-dir", "my show", "--fullscreen"}}) {
+                                                 {"--program-dir", "my show", "--fullscreen"},
+                                                 {"--program-dir=my show"},
+                                                 {"--", "my show"}}) {
         const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, args, kNoDisplay);
         EXPECT_EQ(run.exit_code, 0) << run.err;
         EXPECT_EQ(run.err, "");  // the list verifies: nothing to say
@@ -236,6 +240,9 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
     small_show(scratch, "signed-wrong", "999");
     const fs::path no_list = small_show(scratch, "no-list", "3");
     fs::remove(no_list / "Vistarelle.INI");
+    const fs::path folder_list = small_show(scratch, "folder-list", "3");
+    fs::remove(folder_list / "Vistarelle.INI");
+    fs::create_directories(folder_list / "Vistarelle.INI");
 
     struct Case {
         const char* dir;
@@ -249,7 +256,13 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
         {"signed-wrong",
          "the show's list does not verify: the signature is 999 but the listed pictures give 3; "},
         {"no-list", "cannot open the slide list " + (no_list / "Vistarelle.INI").string() +
-                        "; \"vistarelle-list make " + no_list.string() + "\" writes one\n"},
+                        ": no such file; \"vistarelle-list make " + no_list.string() +
+                        "\" writes one\n"},
+        // A hint never names a command that would refuse: make keeps what stands in the way.
+        {"folder-list", "cannot open the slide list " + (folder_list / "Vistarelle.INI").string() +
+                            ": a folder, not a file; remove or rename it, then \"vistarelle-list "
+                            "make " +
+                            folder_list.string() + "\" writes a list\n"},
     };
     // A display that cannot be opened is found out only once the viewer has started, which then
     // starts anew without a window: the reason is still said once.
@@ -271,6 +284,41 @@ TEST(FirstReason, AListThatFailsIsExplainedInOneLineWithTheCommandThatShowsEvery
     // The same show, whole again, verifies and the program says nothing.
     std::ofstream(grown / "b.jpg", std::ios::binary) << std::string(20, 'x');
     EXPECT_EQ(scratch.run(VISTARELLE_PROGRAM, {"grown"}, kNoDisplay).err, "");
+}
+
+// A list that verifies but leaves nothing to show: the reason first, then the file the viewer
+// failed to open, as the host names it (here none: there is no slide 0).
+TEST(FirstReason, AListWithNothingToShowSaysWhyAndWhichFileFailed) {
+    const Scratch scratch;
+    const fs::path empty = small_show(scratch, "empty", "0");
+    std::ofstream(empty / "Vistarelle.INI", std::ios::binary) << ";SIGNATURE=0\r\n";
+    const fs::path gone = small_show(scratch, "all-gone", "0");
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        fs::remove(gone / name);
+    }
+    struct Case {
+        const char* dir;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "vistarelle: the show's list " + (empty / "Vistarelle.INI").string() +
+                      " lists no picture; \"vistarelle-list make --force " + empty.string() +
+                      "\" lists the pictures in " + empty.string() +
+                      "\nvistarelle: a file with no name: the file was not found\n"},
+        {"all-gone",
+         "vistarelle: the show's list has no picture that can be shown: line 2: "
+         "\"a.jpg\" (" +
+             (gone / "a.jpg").string() + ") cannot be found; \"vistarelle-list check " +
+             (gone / "Vistarelle.INI").string() +
+             "\" shows every line\nvistarelle: a file with no name: the file was not "
+             "found\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run =
+            scratch.run(VISTARELLE_PROGRAM, {"--program-dir", c.dir}, kNoDisplay);
+        EXPECT_EQ(run.exit_code, 0) << c.dir;
+        EXPECT_EQ(run.err, c.err) << c.dir;
+    }
 }
 
 TEST(NoWindow, WithoutAUsableDisplayTheShowIsPlayedHeadlessAndSaysWhatItDid) {
@@ -300,6 +348,21 @@ TEST(NoWindow, WithoutAUsableDisplayTheShowIsPlayedHeadlessAndSaysWhatItDid) {
             << run.out;
         EXPECT_EQ(scratch.shots(), 5);
     }
+}
+
+// The screenshots are all a run without a window leaves: when they cannot be written, it says
+// so at once, naming the folder and the cause, and fails.
+TEST(NoWindow, ScreenshotsThatCannotBeWrittenAreSaidBeforeTheShow) {
+    const Scratch scratch;
+    scratch.copy_sample_show("show");
+    std::ofstream(scratch.path() / "vistarelle-shots") << "a file where the folder goes";
+    const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"show"}, kNoDisplay);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err,
+              "vistarelle: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); the "
+              "headless screen's screenshots cannot be written into " +
+                  (scratch.path() / "vistarelle-shots").string() +
+                  ": Not a directory (run it from a folder you can write to)\n");
 }
 
 // A folder of pictures from the sample show under names of one's own, without a list.
@@ -346,6 +409,21 @@ TEST(WithoutAList, AFolderPlaysItsPicturesInNaturalOrderAndSaysHowToKeepIt) {
         EXPECT_TRUE(scratch.temp_is_empty()) << "the private folder is left behind";
     }
     EXPECT_EQ(first_slide(scratch, {"trip"}), first_slide(scratch, {"trip/img2.png"}));
+}
+
+// A folder in the list's place is no list; the hint says to move it first, since make would
+// refuse to write over it.
+TEST(WithoutAList, AFolderInTheListsPlaceIsNamedInTheHint) {
+    const Scratch scratch;
+    picture_folder(scratch, "odd show", {{"harbour.jpg", "a.jpg"}});
+    fs::create_directories(scratch.path() / "odd show" / "Vistarelle.INI");
+    const ProgramRun run = scratch.run(VISTARELLE_PROGRAM, {"odd show"}, kNoDisplay);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(
+        run.err,
+        "vistarelle: odd show holds no Vistarelle.INI that is a file: playing its 1 picture "
+        "in name order, titled \"odd show\"; remove or rename 'odd show/Vistarelle.INI', then "
+        "\"vistarelle-list make 'odd show' --title TEXT\" keeps an order and a title\n");
 }
 
 TEST(WithoutAList, PicturesPlayInTheOrderGiven) {

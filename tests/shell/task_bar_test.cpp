@@ -50,28 +50,84 @@ TEST_F(TaskBar, ShowsTheForegroundWindowsTextAndFollowsIt) {
     EXPECT_EQ(plat::shell::task_bar_title(), u"Settings");
 }
 
-TEST_F(TaskBar, ClockShowsHoursAndMinutesOnATwelveHourDial) {
+TEST_F(TaskBar, ClockShowsHoursAndMinutesOnEitherDial) {
+    using plat::shell::ClockDial;
     struct Case {
         std::uint64_t now_ms;
         int origin_minutes;
-        std::u16string expected;
+        std::vector<std::u16string> twelve;  // widest first
+        std::u16string twenty_four;
     };
     const Case cases[] = {
-        {0, 0, u"12:00"},
-        {59'999, 0, u"12:00"},
-        {60'000, 0, u"12:01"},
-        {(9 * 60 + 5) * 60'000ULL, 0, u"9:05"},
-        {0, 13 * 60 + 30, u"1:30"},
-        {0, 23 * 60 + 59, u"11:59"},
-        {60'000, 23 * 60 + 59, u"12:00"},
-        {0, -1, u"11:59"},
+        {0, 0, {u"12:00 AM", u"12:00a", u"12:00"}, u"00:00"},
+        {59'999, 0, {u"12:00 AM", u"12:00a", u"12:00"}, u"00:00"},
+        {60'000, 0, {u"12:01 AM", u"12:01a", u"12:01"}, u"00:01"},
+        {(9 * 60 + 5) * 60'000ULL, 0, {u"9:05 AM", u"9:05a", u"9:05"}, u"09:05"},
+        {0, 12 * 60, {u"12:00 PM", u"12:00p", u"12:00"}, u"12:00"},
+        {0, 13 * 60 + 30, {u"1:30 PM", u"1:30p", u"1:30"}, u"13:30"},
+        {0, 22 * 60 + 52, {u"10:52 PM", u"10:52p", u"10:52"}, u"22:52"},
+        {0, 23 * 60 + 59, {u"11:59 PM", u"11:59p", u"11:59"}, u"23:59"},
+        {60'000, 23 * 60 + 59, {u"12:00 AM", u"12:00a", u"12:00"}, u"00:00"},
+        {0, -1, {u"11:59 PM", u"11:59p", u"11:59"}, u"23:59"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(plat::shell::format_clock(c.now_ms, c.origin_minutes), c.expected)
+        EXPECT_EQ(plat::shell::clock_texts(c.now_ms, c.origin_minutes, ClockDial::twelve_hour),
+                  c.twelve)
+            << c.now_ms << " " << c.origin_minutes;
+        EXPECT_EQ(plat::shell::clock_texts(c.now_ms, c.origin_minutes, ClockDial::twenty_four_hour),
+                  std::vector<std::u16string>{c.twenty_four})
             << c.now_ms << " " << c.origin_minutes;
     }
     host.set_now(2 * 60'000);
-    EXPECT_EQ(plat::shell::task_bar_clock(), u"12:02") << "the platform's clock";
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"12:02 AM") << "the platform's clock";
+    plat::shell::set_clock_dial(ClockDial::twenty_four_hour);
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"00:02");
+    plat::shell::set_clock_dial(ClockDial::twelve_hour);
+}
+
+// The widest text that leaves the title its room: with the suffix, then a letter, then none.
+TEST_F(TaskBar, ClockTakesTheWidestTextThatFits) {
+    const std::vector<std::u16string> texts = {u"10:52 PM", u"10:52p", u"10:52"};
+    const auto width = [](const std::u16string& text) { return static_cast<int>(text.size()) * 6; };
+    struct Case {
+        int most_px;
+        std::u16string shown;
+    };
+    const Case cases[] = {{100, u"10:52 PM"}, {48, u"10:52 PM"}, {47, u"10:52p"},
+                          {36, u"10:52p"},    {35, u"10:52"},    {0, u"10:52"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::shell::clock_text_that_fits(texts, c.most_px, width), c.shown) << c.most_px;
+    }
+    // In the bar's own font the widest time of day keeps its suffix.
+    plat::shell::set_local_time_source([] { return std::uint32_t{(22 * 60 + 52) * 60'000}; });
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"10:52 PM");
+    plat::shell::set_local_time_source(nullptr);
+}
+
+// The desktop's locale picks the dial through its time format.
+TEST_F(TaskBar, ClockDialFollowsTheLocalesTimeFormat) {
+    using plat::shell::ClockDial;
+    struct Case {
+        const char* format;
+        ClockDial dial;
+    };
+    const Case cases[] = {
+        {"%H:%M:%S", ClockDial::twenty_four_hour},   // C, de_DE, fr_FR
+        {"%T", ClockDial::twenty_four_hour},         // en_GB
+        {"%k.%M.%S", ClockDial::twenty_four_hour},   // a space-padded 24-hour hour
+        {"%r", ClockDial::twelve_hour},              // en_US: %I:%M:%S %p
+        {"%I:%M:%S %p", ClockDial::twelve_hour},     //
+        {"%l:%M:%S %p %Z", ClockDial::twelve_hour},  // en_AU
+        {"%p %I:%M:%S", ClockDial::twelve_hour},     // ko_KR: the marker first
+        {"%-I:%M %P", ClockDial::twelve_hour},       // with a flag
+        {"%OI:%M", ClockDial::twelve_hour},          // with a modifier
+        {"%%p %H:%M", ClockDial::twenty_four_hour},  // "%%" is a percent sign, not a marker
+        {"", ClockDial::twenty_four_hour},
+        {"%", ClockDial::twenty_four_hour},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plat::shell::clock_dial_of_time_format(c.format), c.dial) << c.format;
+    }
 }
 
 TEST_F(TaskBar, ClockTimerIsTheShellsOwnAndLeavesNoTrace) {
@@ -92,7 +148,7 @@ TEST_F(TaskBar, ClockTimerIsTheShellsOwnAndLeavesNoTrace) {
 TEST_F(TaskBar, ClockFollowsTheHostsLocalTimeAndTurnsAtEachMinute) {
     std::uint32_t local_ms = ((13 * 60 + 59) * 60 + 59) * 1000 + 900;  // 13:59:59.900
     plat::shell::set_local_time_source([&local_ms] { return local_ms; });
-    EXPECT_EQ(plat::shell::task_bar_clock(), u"1:59");
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"1:59 PM");
     // The turn of the minute is 100 ms away; the timer lands just after it, not a minute on.
     const std::uint64_t now = host.now_ms();
     const auto due = plat::window::next_timer_due_ms();
@@ -100,7 +156,7 @@ TEST_F(TaskBar, ClockFollowsTheHostsLocalTimeAndTurnsAtEachMinute) {
     EXPECT_GT(*due, now + 100);
     EXPECT_LT(*due, now + 1'000);
     local_ms += 120;
-    EXPECT_EQ(plat::shell::task_bar_clock(), u"2:00");
+    EXPECT_EQ(plat::shell::task_bar_clock(), u"2:00 PM");
     host.set_now(*due);
     run_until_idle();
     // Re-armed for the next change of minute, wherever the timer landed within this one.
@@ -109,7 +165,9 @@ TEST_F(TaskBar, ClockFollowsTheHostsLocalTimeAndTurnsAtEachMinute) {
     EXPECT_GT(*next, *due + 59'000);
     EXPECT_LE(*next, *due + 60'100);
     plat::shell::set_local_time_source(nullptr);
-    EXPECT_EQ(plat::shell::task_bar_clock(), plat::shell::format_clock(host.now_ms(), 0));
+    EXPECT_EQ(
+        plat::shell::task_bar_clock(),
+        plat::shell::clock_texts(host.now_ms(), 0, plat::shell::ClockDial::twelve_hour).front());
 }
 
 TEST_F(TaskBar, FullScreenHidesAndShowsTheBarsAndIsTraced) {

@@ -203,6 +203,39 @@ TEST_F(FileProfileStoreTest, DamagedFileIsReadAsFarAsPossibleAndKeptAsideOnWrite
     }
 }
 
+// Keeping a file aside is said in one line that names both files and what was wrong first.
+TEST_F(FileProfileStoreTest, KeepingAFileAsideSaysWhereAndWhy) {
+    struct Case {
+        std::string content;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"[MirekoSettings]\nFull Screen=0\nInterval 4000\n", "line 3: no \"=\""},
+        {"Interval=4000\n", "line 1: name=value before the first [section]"},
+        {"[MirekoSettings]\nTitle=\"Spri\n[Other\n",
+         "line 2: a quoted name or value without its closing quote (and 1 more)"},
+        {"[MirekoSettings]\nTitle=a\\qb\n", "line 2: a backslash that starts no known escape"},
+    };
+    for (const Case& c : cases) {
+        write_file(file(), c.content);
+        FileProfileStore store = open();
+        std::vector<std::string> notices;
+        store.set_notice([&notices](const std::string& line) { notices.push_back(line); });
+        ASSERT_TRUE(store.write_int(kSection, u"Display Mode", 2)) << c.content;
+        ASSERT_EQ(notices.size(), 1u) << c.content;
+        const std::string& notice = notices.front();
+        EXPECT_EQ(notice.rfind("settings file " + file().string() + ": " + c.why, 0), 0u) << notice;
+        EXPECT_NE(notice.find("kept as " + store.kept_aside()->string()), std::string::npos)
+            << notice;
+        std::filesystem::remove(*store.kept_aside());
+    }
+    std::vector<std::string> notices;
+    FileProfileStore sound = open();
+    sound.set_notice([&notices](const std::string& line) { notices.push_back(line); });
+    ASSERT_TRUE(sound.write_int(kSection, u"Display Mode", 3));
+    EXPECT_TRUE(notices.empty()) << "a sound file is edited without a word";
+}
+
 TEST_F(FileProfileStoreTest, SecondDamagedFileWithTheSameTimestampGetsItsOwnName) {
     FileProfileStore store = open();
     for (const char* junk : {"junk one\n", "junk two\n"}) {

@@ -100,7 +100,12 @@ TEST(ListToolCheck, TextReportNamesEveryFateAndTheVerdict) {
           "Accepted slides: 3\n", "Verdict: the list verifies\n"}) {
         EXPECT_NE(run.out.find(wanted), std::string::npos) << wanted << "\nin:\n" << run.out;
     }
-    EXPECT_NE(run.out.find(folder.device_folder() + "sub\\c.gif (5 bytes)"), std::string::npos);
+    // Paths as the host writes them, to be pasted into a shell.
+    EXPECT_NE(run.out.find("Program folder: " + folder.path().string() + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  " + (folder.path() / "sub/c.gif").string() + " (5 bytes)\n"),
+              std::string::npos)
+        << run.out;
 
     folder.write("Vistarelle.INI",
                  replace_all(replace_all(kMixedList, "<DIR>", folder.device_folder()),
@@ -293,6 +298,8 @@ TEST(ListToolCheck, HostileListsEndInBoundedTimeAndMemory) {
     std::filesystem::create_symlink("/dev/zero", folder.path() / "zero.ini");
     std::filesystem::create_symlink("/dev/null", folder.path() / "null.ini");
     std::filesystem::create_directories(folder.path() / "folder.ini");
+    // A folder names the list in it; here that is a folder too.
+    std::filesystem::create_directories(folder.path() / "show" / "Vistarelle.INI");
     folder.write("nul.ini", std::string(8 << 20, '\0'));
     std::string comments;
     for (int i = 0; i < 100'000; ++i) {
@@ -315,7 +322,8 @@ TEST(ListToolCheck, HostileListsEndInBoundedTimeAndMemory) {
         {"pipe.ini", 2, "a named pipe, not a file"},
         {"zero.ini", 2, "a device, not a file"},
         {"null.ini", 2, "a device, not a file"},
-        {"folder.ini", 2, "a folder, not a file"},
+        {"folder.ini", 2, "folder.ini/Vistarelle.INI: no such file"},
+        {"show", 2, "a folder, not a file; remove or rename it"},
         {"nul.ini", 0, ""},
         {"comments.ini", 0, ""},
         {"entries.ini", 0, ""},

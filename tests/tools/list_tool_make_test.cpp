@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -149,12 +151,11 @@ TEST(ListToolMake, SkipsNamesThatWouldMakeALineTooLongToReadWhole) {
     folder.write("pics/near.jpg", picture(scenegen::Format::jpeg, 4));
     const auto far_made =
         run_list_tool({"make", deep.string(), "-o", "lists/show.ini"}, folder.path());
-    EXPECT_EQ(far_made.exit_code, 0) << far_made.err;
+    EXPECT_EQ(far_made.exit_code, 1) << "nothing left to list";
     EXPECT_NE(far_made.err.find("skipping far.jpg: the line would be longer than 508"),
               std::string::npos)
         << far_made.err;
-    EXPECT_EQ(folder.read("lists/show.ini"), ";SIGNATURE=0\r\n");
-    EXPECT_EQ(run_list_tool({"check", "lists/show.ini"}, folder.path()).exit_code, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "lists/show.ini"));
 }
 
 }  // namespace
@@ -181,11 +182,11 @@ TEST(ListToolMake, ListsOnlyWhatDecodesAndBlamesFoldersItCannotName) {
     EXPECT_NE(made.out.find("1 pictures"), std::string::npos) << made.out;
 
     const auto weird = run_list_tool({"make", "we\\ird", "-o", "weird.ini"}, folder.path());
-    EXPECT_EQ(weird.exit_code, 0) << weird.err;
+    EXPECT_EQ(weird.exit_code, 1) << "nothing left to list";
     EXPECT_NE(weird.err.find("the folder cannot be named in a list"), std::string::npos)
         << weird.err;
     EXPECT_EQ(weird.err.find("changed"), std::string::npos) << weird.err;
-    EXPECT_EQ(run_list_tool({"check", "weird.ini"}, folder.path()).exit_code, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "weird.ini"));
 }
 
 // A picture of 2^31 bytes and more is declared with the low 32 bits of its size, written so
@@ -233,6 +234,155 @@ private:
     std::filesystem::path at_;
     bool mounted_;
 };
+
+// The names of a list's entry lines, in order, as written (8-bit text, backslashes).
+std::vector<std::string> entry_names(const std::string& list) {
+    std::vector<std::string> names;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        const std::size_t end = list.find("\r\n", at);
+        const std::string line = list.substr(at, end - at);
+        if (!line.empty() && line[0] != ';') {
+            names.push_back(line.substr(0, line.find('=')));
+        }
+        at = end == std::string::npos ? list.size() : end + 2;
+    }
+    return names;
+}
+
+// Sub-folders are taken only when asked for, each in its place in natural order and written as
+// the loader reads them from the list's folder; otherwise they are counted, so none is missed
+// without a word.
+TEST(ListToolMake, SubFoldersAreCountedOrTakenWithRecursive) {
+    ScratchFolder folder;
+    const std::string jpeg = picture(scenegen::Format::jpeg, 11);
+    for (const char* name : {"b.jpg", "day10/a.jpg", "day2/b.jpg", "day2/a.jpg",
+                             "day2/deeper/c.jpg", "a.jpg", "empty/notes.txt"}) {
+        folder.write(name, jpeg);
+    }
+    folder.write("empty/notes.txt", "no picture\n");
+
+    const auto flat = run_list_tool({"make", "."}, folder.path());
+    ASSERT_EQ(flat.exit_code, 0) << flat.err;
+    EXPECT_NE(flat.err.find("vistarelle-list: 3 sub-folders of . skipped (--recursive takes "
+                            "their pictures too)"),
+              std::string::npos)
+        << flat.err;
+    EXPECT_EQ(entry_names(folder.read("Vistarelle.INI")),
+              (std::vector<std::string>{"a.jpg", "b.jpg"}));
+
+    const auto deep = run_list_tool({"make", "--recursive", "--force", "."}, folder.path());
+    ASSERT_EQ(deep.exit_code, 0) << deep.err;
+    EXPECT_EQ(deep.err.find("skipped"), std::string::npos) << deep.err;
+    EXPECT_EQ(entry_names(folder.read("Vistarelle.INI")),
+              (std::vector<std::string>{"a.jpg", "b.jpg", "day2\\a.jpg", "day2\\b.jpg",
+                                        "day2\\deeper\\c.jpg", "day10\\a.jpg"}));
+    EXPECT_EQ(run_list_tool({"check"}, folder.path()).exit_code, 0);
+
+    // Listed from above, the prefix comes first.
+    const auto above = run_list_tool({"make", "-r", "day2", "-o", "above.ini"}, folder.path());
+    ASSERT_EQ(above.exit_code, 0) << above.err;
+    EXPECT_EQ(entry_names(folder.read("above.ini")),
+              (std::vector<std::string>{"day2\\a.jpg", "day2\\b.jpg", "day2\\deeper\\c.jpg"}));
+    EXPECT_EQ(run_list_tool({"check", "above.ini"}, folder.path()).exit_code, 0);
+}
+
+// With nothing to list, no list is written: a list of no pictures only gives the viewer
+// nothing to show. What stands in the list's place and cannot be replaced is named.
+TEST(ListToolMake, NothingToListOrNoPlaceForTheListWritesNothing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // made in the folder "show"
+        std::vector<std::string> args;
+        std::string in_err;
+    };
+    const std::vector<Case> cases = {
+        {"an empty folder",
+         {},
+         {"make", "show"},
+         "vistarelle-list: no picture of show can be listed; nothing was written\n"},
+        {"no picture", {"show/notes.txt"}, {"make", "show"}, "no picture of show can be listed"},
+        {"pictures only below",
+         {"show/day1/a.jpg"},
+         {"make", "show"},
+         "no picture of show can be listed; nothing was written; 1 sub-folder of show skipped "
+         "(--recursive takes their pictures too)\n"},
+        {"a folder in the list's place",
+         {"show/a.jpg", "show/Vistarelle.INI/x"},
+         {"make", "--force", "show"},
+         "show/Vistarelle.INI is a folder, not a list; remove or rename it, or write the list "
+         "elsewhere with -o FILE\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        std::filesystem::create_directories(folder.path() / "show");
+        for (const std::string& file : c.files) {
+            folder.write(file, file.ends_with(".jpg") ? picture(scenegen::Format::jpeg, 1)
+                                                      : std::string("text\n"));
+        }
+        const auto made = run_list_tool(c.args, folder.path());
+        EXPECT_EQ(made.exit_code, 1) << made.out;
+        EXPECT_NE(made.err.find(c.in_err), std::string::npos) << made.err;
+        EXPECT_FALSE(std::filesystem::is_regular_file(folder.path() / "show/Vistarelle.INI"));
+    }
+}
+
+// Options are also taken as --name=value, and "--" ends them, so a folder may start with "-".
+TEST(ListToolMake, OptionsWithEqualsAndEndOfOptions) {
+    ScratchFolder folder;
+    folder.write("-show/a.jpg", picture(scenegen::Format::jpeg, 12));
+    const auto made = run_list_tool(
+        {"make", "--title=Dash Show", "--output=-show/list.ini", "--", "-show"}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_EQ(folder.read("-show/list.ini").rfind(";TITLE=Dash Show\r\n", 0), 0u);
+    EXPECT_EQ(run_list_tool({"check", "--", "-show/list.ini"}, folder.path()).exit_code, 0);
+    // A folder names the list in it.
+    folder.write("-show/Vistarelle.INI", folder.read("-show/list.ini"));
+    const auto checked = run_list_tool({"check", "--json", "--", "-show"}, folder.path());
+    EXPECT_EQ(checked.exit_code, 0) << checked.err;
+    EXPECT_NE(checked.out.find("\"title\":\"Dash Show\""), std::string::npos) << checked.out;
+
+    const auto flag_value = run_list_tool({"make", "--force=yes", "-show"}, folder.path());
+    EXPECT_EQ(flag_value.exit_code, 2);
+    EXPECT_NE(flag_value.err.find("unknown option --force=yes"), std::string::npos);
+}
+
+// The list is written beside its place first, as the settings store writes its file; what a
+// run that was killed left there is removed by the next.
+TEST(ListToolMake, LeftoversOfAKilledRunAreRemoved) {
+    ScratchFolder folder;
+    folder.write("a.jpg", picture(scenegen::Format::jpeg, 13));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string dead = "Vistarelle.INI.tmp-" + std::to_string(child);
+    const std::string live = "Vistarelle.INI.tmp-" + std::to_string(::getpid());
+    folder.write(dead, "half a li");
+    folder.write(live, "being written");
+    const auto made = run_list_tool({"make", "."}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / dead));
+    EXPECT_EQ(folder.read(live), "being written");
+    EXPECT_TRUE(std::filesystem::is_regular_file(
+        std::filesystem::symlink_status(folder.path() / "Vistarelle.INI")));
+}
+
+TEST(ListToolMake, AReplacedListKeepsItsPermissionBits) {
+    ScratchFolder folder;
+    folder.write("a.jpg", picture(scenegen::Format::jpeg, 14));
+    const std::filesystem::path list = folder.write("Vistarelle.INI", "old\r\n");
+    ASSERT_EQ(::chmod(list.c_str(), 0640), 0);
+    const auto made = run_list_tool({"make", "--force", "."}, folder.path());
+    ASSERT_EQ(made.exit_code, 0) << made.err;
+    struct stat info {};
+    ASSERT_EQ(::stat(list.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_NE(folder.read("Vistarelle.INI"), "old\r\n");
+}
 
 // --force replaces the old list in one step: when the disk is full the old list stays whole,
 // and no piece of the new one is left behind.

@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
     if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
-    if (argc != 2) {
-        std::cerr << "usage: export_icon FOLDER\n";
-        return 2;
+    const auto root = vistarelle::cli::only_operand(argc, argv, about, "FOLDER");
+    if (!root) {
+        return vistarelle::cli::kExitUsage;
     }
     const auto large = resforms::parse_pixel_art(resforms::kPixelArtIcon128_32);
     const auto small = resforms::parse_pixel_art(resforms::kPixelArtIcon128_16);
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     for (const Export& e : exports) {
         const int size = e.art->width_px * e.scale;
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
-        const fs::path folder = fs::path(argv[1]) / name / "apps";
+        const fs::path folder = fs::path(*root) / name / "apps";
         std::error_code error;
         fs::create_directories(folder, error);
         if (!write_png(folder / "vistarelle.png", enlarged_rgba(*e.art, e.scale), size)) {

@@ -2,8 +2,9 @@
 // scrolling child, text, a square the arrow keys move and dots where the stylus taps. Not part
 // of the application. "--blink" adds a once-a-second timer; "--quit-after-ms N" ends it.
 #include <cstdlib>
-#include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 #include "platform/host/sdl_host.h"
@@ -138,11 +139,16 @@ int main(int argc, char** argv) {
     plat::host::prepare_environment_for_sdl();
     bool blink = false;
     long quit_after_ms = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--blink") == 0) {
+    const std::vector<vistarelle::cli::Word> words =
+        vistarelle::cli::words(argc, argv, {"--quit-after-ms"});
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].is("--blink")) {
             blink = true;
-        } else if (std::strcmp(argv[i], "--quit-after-ms") == 0 && i + 1 < argc) {
-            quit_after_ms = std::atol(argv[++i]);
+        } else if (words[i].is("--quit-after-ms") && i + 1 < words.size()) {
+            quit_after_ms = std::atol(words[++i].text.c_str());
+        } else {
+            return vistarelle::cli::usage_error(std::cerr, about,
+                                                "unknown argument " + words[i].text);
         }
     }
     return plat::host::run_with_sdl([&] {

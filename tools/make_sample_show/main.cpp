@@ -72,12 +72,12 @@ int main(int argc, char** argv) {
     if (vistarelle::cli::help_asked(argc, argv, about)) {
         return 0;
     }
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_sample_show FOLDER\n");
-        return 2;
+    const auto folder = vistarelle::cli::only_operand(argc, argv, about, "FOLDER");
+    if (!folder) {
+        return vistarelle::cli::kExitUsage;
     }
     try {
-        make_show(argv[1]);
+        make_show(*folder);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "make_sample_show: %s\n", error.what());
         return 1;

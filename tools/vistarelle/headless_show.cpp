@@ -1,8 +1,12 @@
 #include "tools/vistarelle/headless_show.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
+#include <system_error>
 
 #include "tools/vistarelle_sim/script.h"
 #include "tools/vistarelle_sim/session.h"
@@ -23,6 +27,20 @@ std::string shot_name(int n) {
 
 int play_headless(const std::string& why) {
     const std::filesystem::path folder = std::filesystem::current_path() / kShotFolder;
+    // Said before the show, which would otherwise play in vain: the screenshots are all it
+    // leaves.
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::error_code kind_error;
+    const bool is_folder = std::filesystem::is_directory(folder, kind_error);
+    if (error || !is_folder || ::access(folder.c_str(), W_OK | X_OK) != 0) {
+        const int cause = !is_folder ? ENOTDIR : error ? error.value() : errno;
+        std::cerr << "vistarelle: " << why << "; the headless screen's screenshots cannot be "
+                  << "written into " << folder.string() << ": "
+                  << std::generic_category().message(cause)
+                  << " (run it from a folder you can write to)\n";
+        return 1;
+    }
     // The clock is virtual: the stretch of the show takes as long as drawing it.
     std::cout << "vistarelle: " << why << ".\n"
               << "vistarelle: playing the show's first " << kShowMs / 1000
@@ -38,6 +56,7 @@ int play_headless(const std::string& why) {
     const sim::Script script = sim::ParseScript(in);
     sim::SessionOptions options;
     options.errors = &std::cerr;
+    options.program_in_errors = "vistarelle";
     options.own_store_when_no_profile = true;
     const int status = sim::RunSession(script, options);
     if (status != 0) {

@@ -9,6 +9,7 @@
 #include "slidelist/line_classifier.h"
 #include "slidelist/line_reader.h"
 #include "slidelist/program_folder.h"
+#include "tools/common/list_advice.h"
 #include "tools/common/show_folder.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,7 @@ std::optional<std::string> rejected_entry(const SlideLine& line, int number) {
 }
 
 std::string check_command(const fs::path& list) {
-    return "; \"vistarelle-list check " + list.string() + "\" shows every line";
+    return "; \"vistarelle-list check " + cli::shell_word(list.string()) + "\" shows every line";
 }
 
 }  // namespace
@@ -53,8 +54,8 @@ std::optional<std::string> first_reason_list_fails(const fs::path& folder,
 
     LineReader reader;
     if (!reader.Open(list_device, CFile::typeText)) {
-        return "cannot open the slide list " + list.string() + "; \"vistarelle-list make " +
-               folder.string() + "\" writes one";
+        return "cannot open the slide list " + list.string() + ": " +
+               cli::unopenable_list_advice(list, folder);
     }
     std::optional<std::string> first_rejected;
     std::vector<std::uint32_t> accepted_sizes;
@@ -79,6 +80,16 @@ std::optional<std::string> first_reason_list_fails(const fs::path& folder,
         sum += size % static_cast<std::uint32_t>(accepted_sizes.size());
     }
     if (sum == static_cast<std::uint32_t>(signature)) {
+        // It verifies, but the viewer has no picture to open.
+        if (accepted_sizes.empty() && first_rejected) {
+            return "the show's list has no picture that can be shown: " + *first_rejected +
+                   check_command(list);
+        }
+        if (accepted_sizes.empty()) {
+            return "the show's list " + list.string() + " lists no picture; " +
+                   cli::make_command(list, folder, true) + " lists the pictures in " +
+                   folder.string();
+        }
         return std::nullopt;
     }
     const std::string reason = first_rejected

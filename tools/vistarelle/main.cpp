@@ -71,39 +71,36 @@ struct CommandLine {
 // The command line, or the exit status when the program ends here.
 std::variant<CommandLine, int> parse(int argc, char** argv) {
     CommandLine line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (vistarelle::cli::is_help(arg)) {
+    const std::vector<vistarelle::cli::Word> words =
+        vistarelle::cli::words(argc, argv, {"--program-dir"});
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const vistarelle::cli::Word& word = words[i];
+        if (!word.operand && vistarelle::cli::is_help(word.text)) {
             vistarelle::cli::print_help(std::cout, kProgram);
             return 0;
         }
-        if (vistarelle::cli::is_version(arg)) {
+        if (!word.operand && vistarelle::cli::is_version(word.text)) {
             vistarelle::cli::print_version(std::cout, kProgram);
             return 0;
         }
-        if (arg == "--") {
-            line.names.insert(line.names.end(), argv + i + 1, argv + argc);
-            break;
-        }
-        if (arg == "--fullscreen") {
+        if (word.is("--fullscreen")) {
             line.fullscreen = true;
             continue;
         }
-        const bool is_option = arg == "--program-dir";
-        if (!is_option && arg.starts_with("-") && arg != "-") {
-            return vistarelle::cli::usage_error(std::cerr, kProgram,
-                                                "unknown option " + std::string(arg));
+        const bool is_option = word.is("--program-dir");
+        if (!is_option && word.option()) {
+            return vistarelle::cli::usage_error(std::cerr, kProgram, "unknown option " + word.text);
         }
-        if (is_option && i + 1 >= argc) {
+        if (is_option && i + 1 >= words.size()) {
             return vistarelle::cli::usage_error(std::cerr, kProgram, "--program-dir needs DIR");
         }
         if (is_option && line.program_dir) {
             return vistarelle::cli::usage_error(std::cerr, kProgram, "one --program-dir only");
         }
         if (is_option) {
-            line.program_dir = fs::path(argv[++i]);
+            line.program_dir = fs::path(words[++i].text);
         } else {
-            line.names.emplace_back(arg);
+            line.names.emplace_back(word.text);
         }
     }
     if (line.program_dir && !line.names.empty()) {

@@ -7,6 +7,7 @@
 #include "platform/base/cstring.h"
 #include "platform/base/device_path.h"
 #include "tools/common/cli.h"
+#include "tools/common/list_advice.h"
 #include "tools/common/show_folder.h"
 #include "tools/listfile/picture_entry.h"
 #include "tools/listfile/picture_sniff.h"
@@ -93,9 +94,18 @@ Prepared play_folder(const fs::path& named, std::ostream& err) {
                       named.string() +
                           ": nothing to play: none of its pictures can be named in a slide list");
     }
-    err << "vistarelle: " << named.string() << " holds no " << cli::kListName << ": playing its "
-        << list.count << " picture" << (list.count == 1 ? "" : "s") << " in name order, titled \""
-        << shown_title(title) << "\"; \"vistarelle-list make " << named.string()
+    // Something other than a list in the list's place (a folder) must go before make can
+    // write one there.
+    std::error_code error;
+    const bool in_the_way = fs::exists(fs::symlink_status(folder / cli::kListName, error));
+    err << "vistarelle: " << named.string() << " holds no " << cli::kListName
+        << (in_the_way ? " that is a file" : "") << ": playing its " << list.count << " picture"
+        << (list.count == 1 ? "" : "s") << " in name order, titled \"" << shown_title(title)
+        << "\"; "
+        << (in_the_way ? "remove or rename " + cli::shell_word((named / cli::kListName).string()) +
+                             ", then "
+                       : std::string())
+        << "\"vistarelle-list make " << cli::shell_word(named.string())
         << " --title TEXT\" keeps an order and a title\n";
     return in_temp_show(list.text, err);
 }

@@ -1,8 +1,5 @@
 #include "tools/vistarelle_list/list_report.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -13,6 +10,7 @@
 #include "platform/base/file_attributes.h"
 #include "slidelist/line_reader.h"
 #include "slidelist/slide_list.h"
+#include "tools/common/list_advice.h"
 #include "tools/vistarelle_list/app_context.h"
 
 namespace listtool {
@@ -40,26 +38,6 @@ std::optional<std::uint32_t> file_size_of(const SlideLine& fate) {
 }
 
 }  // namespace
-
-std::string why_unopenable(const std::filesystem::path& file) {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0) {
-        return errno == ENOENT ? "no such file" : std::generic_category().message(errno);
-    }
-    if (S_ISDIR(info.st_mode)) {
-        return "a folder, not a file";
-    }
-    if (S_ISFIFO(info.st_mode)) {
-        return "a named pipe, not a file";
-    }
-    if (S_ISSOCK(info.st_mode)) {
-        return "a socket, not a file";
-    }
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) {
-        return "a device, not a file";
-    }
-    return "permission denied or unreadable";
-}
 
 ListCheck::ListCheck(std::filesystem::path file)
     : file_(std::move(file)), device_path_(plat::device_path_from_host(file_)) {}
@@ -112,7 +90,10 @@ void ListCheck::walk(const LineSink& sink, bool compare) {
         if (compare) {
             throw ChangedWhileChecked(0, "the list changed while it was checked");
         }
-        throw CannotOpen("cannot open " + file_.string() + ": " + why_unopenable(file_));
+        const std::filesystem::path folder = file_.parent_path();
+        throw CannotOpen("cannot open " + file_.string() + ": " +
+                         vistarelle::cli::unopenable_list_advice(
+                             file_, folder.empty() ? std::filesystem::path(".") : folder));
     }
     std::size_t next_entry = 0;
     CString line;

@@ -21,15 +21,16 @@ namespace {
 constexpr const char* kListName = "Vistarelle.INI";
 
 constexpr const char* kUsage =
-    "usage: vistarelle-list check [FILE] [--json]\n"
-    "       vistarelle-list make FOLDER [--title TEXT] [-o FILE] [--force]\n"
+    "usage: vistarelle-list check [FILE | FOLDER] [--json]\n"
+    "       vistarelle-list make FOLDER [--title TEXT] [-o FILE] [--force] [--recursive]\n"
     "       vistarelle-list --help | --version\n";
 
 constexpr const char* kHelp =
     "\n"
-    "check [FILE]   Reads the slide list FILE (default ./Vistarelle.INI) as the viewer does\n"
-    "               when its program lies in FILE's folder, and reports every line's fate,\n"
-    "               the declared and computed signatures, the title and the accepted slides.\n"
+    "check [FILE]   Reads the slide list FILE (default ./Vistarelle.INI; for a FOLDER,\n"
+    "               FOLDER/Vistarelle.INI) as the viewer does when its program lies in FILE's\n"
+    "               folder, and reports every line's fate, the declared and computed\n"
+    "               signatures, the title and the accepted slides.\n"
     "  --json       Prints one JSON object instead of the text report.\n"
     "               Exit status: 0 the list verifies; 1 it does not, or a picture or the\n"
     "               list changed while it was checked; 2 FILE cannot be opened or read (a\n"
@@ -39,13 +40,18 @@ constexpr const char* kHelp =
     "make FOLDER    Writes a slide list of the pictures in FOLDER (recognised by content), in\n"
     "               natural name order (img2 before img10), with their exact sizes and the\n"
     "               right signature. Names that a list cannot hold are skipped with a\n"
-    "               warning.\n"
+    "               warning; sub-folders are skipped, and counted, unless --recursive.\n"
     "  --title TEXT The show's title.\n"
-    "  -o FILE      Where to write (default FOLDER/Vistarelle.INI).\n"
+    "  -o FILE      Where to write (default FOLDER/Vistarelle.INI); also --output.\n"
     "  --force      Replace an existing FILE.\n"
-    "               Exit status: 0 written and verified; 1 refused (FILE exists), the\n"
-    "               write failed (the old list is kept) or the list does not verify; 2 the\n"
-    "               arguments are wrong or FOLDER is not a folder.\n"
+    "  --recursive  Take the pictures of sub-folders too (-r), each folder's in natural\n"
+    "               order at its name's place, written as sub\\name.jpg.\n"
+    "               Exit status: 0 written and verified; 1 refused (FILE exists), no\n"
+    "               picture to list (nothing is written), the write failed (the old list\n"
+    "               is kept) or the list does not verify; 2 the arguments are wrong or\n"
+    "               FOLDER is not a folder.\n"
+    "\n"
+    "Options may also be written --title=TEXT; \"--\" ends the options.\n"
     "\n"
     "--help         Prints this text.\n"
     "--version      Prints the version.\n";
@@ -56,19 +62,23 @@ int usage_error(const std::string& message) {
     return vistarelle::cli::usage_error(std::cerr, kProgram, message);
 }
 
-int run_check(const std::vector<std::string_view>& args) {
+int run_check(const std::vector<vistarelle::cli::Word>& args) {
     std::optional<std::filesystem::path> file;
     bool json = false;
-    for (const std::string_view arg : args) {
-        if (arg == "--json") {
+    for (const vistarelle::cli::Word& arg : args) {
+        if (arg.is("--json")) {
             json = true;
-        } else if (arg.starts_with("-") && arg != "-") {
-            return usage_error("unknown option " + std::string(arg));
+        } else if (arg.option()) {
+            return usage_error("unknown option " + arg.text);
         } else if (file) {
             return usage_error("check takes one FILE");
         } else {
-            file = std::filesystem::path(arg);
+            file = std::filesystem::path(arg.text);
         }
+    }
+    std::error_code not_a_folder;
+    if (file && std::filesystem::is_directory(*file, not_a_folder)) {
+        *file /= kListName;  // a show's folder: the list in it
     }
     const std::filesystem::path list = file.value_or(kListName);
     listtool::AppContext context(std::filesystem::absolute(list).parent_path());
@@ -89,30 +99,32 @@ int run_check(const std::vector<std::string_view>& args) {
     }
 }
 
-int run_make(const std::vector<std::string_view>& args) {
+int run_make(const std::vector<vistarelle::cli::Word>& args) {
     listtool::MakeOptions options;
     std::optional<std::filesystem::path> folder;
     std::optional<std::filesystem::path> output;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (arg == "--force") {
+        const vistarelle::cli::Word& arg = args[i];
+        if (arg.is("--force")) {
             options.force = true;
-        } else if (arg == "--title" || arg == "-o") {
+        } else if (arg.is("--recursive") || arg.is("-r")) {
+            options.recursive = true;
+        } else if (arg.is("--title") || arg.is("-o") || arg.is("--output")) {
             if (i + 1 >= args.size()) {
-                return usage_error(std::string(arg) + " needs a value");
+                return usage_error(arg.text + " needs a value");
             }
-            const std::string_view value = args[++i];
-            if (arg == "-o") {
-                output = std::filesystem::path(value);
+            const std::string& value = args[++i].text;
+            if (arg.is("--title")) {
+                options.title = value;
             } else {
-                options.title = std::string(value);
+                output = std::filesystem::path(value);
             }
-        } else if (arg.starts_with("-")) {
-            return usage_error("unknown option " + std::string(arg));
+        } else if (arg.option()) {
+            return usage_error("unknown option " + arg.text);
         } else if (folder) {
             return usage_error("make takes one FOLDER");
         } else {
-            folder = std::filesystem::path(arg);
+            folder = std::filesystem::path(arg.text);
         }
     }
     if (!folder) {
@@ -142,7 +154,8 @@ int main(int argc, char** argv) {
     if (args[0].starts_with("-")) {
         return usage_error("unknown option " + std::string(args[0]));
     }
-    const std::vector<std::string_view> rest(args.begin() + 1, args.end());
+    const std::vector<vistarelle::cli::Word> rest = vistarelle::cli::words(
+        std::vector<std::string_view>(args.begin() + 1, args.end()), {"--title", "--output"});
     try {
         if (args[0] == "check") {
             return run_check(rest);

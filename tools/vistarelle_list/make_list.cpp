@@ -19,6 +19,7 @@
 #include "platform/base/device_path.h"
 #include "platform/gdi/gdi.h"
 #include "platform/imgdec/image_decompress.h"
+#include "platform/store/replacement_file.h"
 #include "tools/listfile/list_text.h"
 #include "tools/listfile/list_writer.h"
 #include "tools/listfile/natural_order.h"
@@ -134,38 +135,75 @@ CString name_prefix(const std::filesystem::path& folder, const std::filesystem::
 }
 
 struct Candidate {
-    std::string sort_key;
+    std::string sort_key;  // the path below the folder, as the user knows it: "sub/a.jpg"
+    CString name;          // as written in the list: the prefix, then "sub\\a.jpg"
     std::filesystem::path path;
 };
 
-std::vector<Candidate> files_in(const std::filesystem::path& folder) {
+struct Listing {
     std::vector<Candidate> files;
-    for (const auto& item : std::filesystem::directory_iterator(folder)) {
-        std::error_code error;
-        if (item.is_regular_file(error)) {
-            files.push_back({item.path().filename().string(), item.path()});
-        }
-    }
-    std::sort(files.begin(), files.end(), [](const Candidate& a, const Candidate& b) {
-        return listfile::natural_less(a.sort_key, b.sort_key);
-    });
-    return files;
-}
+    std::size_t skipped_folders = 0;  // sub-folders left out, without --recursive
+};
 
 // The device path the loader makes of a name written in the list.
 CString full_name(const CString& name) {
     return !name.IsEmpty() && name[0] == u'\\' ? name : loader_program_folder() + name;
 }
 
+// The files of `folder` in natural name order; with `recursive`, its sub-folders' files too,
+// each sub-folder's in its place among the names (as a person reads a tree). Symbolic links to
+// folders are not followed, so that a link back up cannot make the walk endless.
+void collect(const std::filesystem::path& folder, const std::string& relative,
+             const CString& prefix, bool recursive, Listing& listing, std::ostream& err) {
+    struct Item {
+        std::string name;
+        std::filesystem::path path;
+        bool folder;
+    };
+    std::vector<Item> items;
+    std::error_code error;
+    std::filesystem::directory_iterator walk(folder, error);
+    for (; !error && walk != std::filesystem::directory_iterator(); walk.increment(error)) {
+        std::error_code kind_error;
+        const bool is_folder = walk->is_directory(kind_error) && !walk->is_symlink(kind_error);
+        if (is_folder || walk->is_regular_file(kind_error)) {
+            items.push_back({walk->path().filename().string(), walk->path(), is_folder});
+        }
+    }
+    if (error) {
+        if (relative.empty()) {
+            throw std::filesystem::filesystem_error("cannot read the folder", folder, error);
+        }
+        err << "vistarelle-list: skipping " << relative << ": cannot read it: " << error.message()
+            << "\n";
+        return;
+    }
+    std::sort(items.begin(), items.end(),
+              [](const Item& a, const Item& b) { return listfile::natural_less(a.name, b.name); });
+    for (const Item& item : items) {
+        const std::string key = relative + item.name;
+        const CString name = prefix + plat::from_utf8(item.name);
+        if (!item.folder) {
+            listing.files.push_back({key, name, item.path});
+        } else if (!recursive) {
+            ++listing.skipped_folders;
+        } else if (const auto reason = listfile::unlistable_folder(
+                       name + CString(u'\\'), full_name(name + CString(u'\\')), item.path)) {
+            err << "vistarelle-list: skipping " << key
+                << "/: the folder cannot be named in a list: " << *reason << "\n";
+        } else {
+            collect(item.path, key + '/', name + CString(u'\\'), recursive, listing, err);
+        }
+    }
+}
+
 // The entry for one file, or nothing (with a warning) when it cannot be listed.
-std::optional<listfile::Entry> entry_for(const Candidate& file, const CString& prefix,
-                                         std::ostream& err) {
+std::optional<listfile::Entry> entry_for(const Candidate& file, std::ostream& err) {
     const auto skip = [&](const std::string& reason) {
         err << "vistarelle-list: skipping " << file.sort_key << ": " << reason << "\n";
         return std::nullopt;
     };
-    const CString name = prefix + plat::from_utf8(file.sort_key);
-    auto entry = listfile::entry_for(file.path, name, full_name(name));
+    auto entry = listfile::entry_for(file.path, file.name, full_name(file.name));
     if (const auto* unlistable = std::get_if<listfile::Unlistable>(&entry)) {
         return skip(unlistable->reason);
     }
@@ -180,42 +218,22 @@ std::optional<listfile::Entry> entry_for(const Candidate& file, const CString& p
 int write_list(const MakeOptions& options, const std::string& text, std::size_t count,
                std::ostream& out, std::ostream& err) {
     const std::filesystem::path target = std::filesystem::absolute(options.output);
-    std::filesystem::path temp = target;
-    temp += ".tmp-" + std::to_string(::getpid());
+    const std::filesystem::path temp = plat::store::replacement_path(target);
     const auto fail = [&](const std::string& message) {
         ::unlink(temp.c_str());
         err << "vistarelle-list: " << message << "\n";
         return 1;
     };
-    {
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            return fail("cannot write " + options.output.string() + ": " +
-                        std::generic_category().message(errno));
-        }
-        std::string_view rest = text;
-        int write_error = 0;
-        while (!rest.empty()) {
-            const ssize_t done = ::write(fd, rest.data(), rest.size());
-            if (done < 0 && errno == EINTR) {
-                continue;
-            }
-            if (done <= 0) {
-                write_error = done < 0 ? errno : ENOSPC;
-                break;
-            }
-            rest.remove_prefix(static_cast<std::size_t>(done));
-        }
-        if (write_error == 0 && ::fsync(fd) != 0) {
-            write_error = errno;
-        }
-        if (::close(fd) != 0 && write_error == 0) {
-            write_error = errno;
-        }
-        if (write_error != 0) {
-            return fail("cannot write " + options.output.string() + ": " +
-                        std::generic_category().message(write_error) + "; nothing was changed");
-        }
+    plat::store::remove_dead_replacements(target);
+    // A list replaced with --force keeps its permission bits, as the settings store's file does.
+    std::optional<mode_t> mode;
+    struct stat old_list {};
+    if (::stat(target.c_str(), &old_list) == 0 && S_ISREG(old_list.st_mode)) {
+        mode = old_list.st_mode & 07777;
+    }
+    if (const int error = plat::store::write_replacement(target, text, mode)) {
+        return fail("cannot write " + options.output.string() + ": " +
+                    std::generic_category().message(error) + "; nothing was changed");
     }
 
     // Read it back through the loader: a list this tool writes must verify.
@@ -265,7 +283,15 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
             return 2;
         }
     }
-    if (std::filesystem::exists(options.output, error) && !options.force) {
+    const std::filesystem::file_status standing =
+        std::filesystem::symlink_status(options.output, error);
+    if (standing.type() == std::filesystem::file_type::directory) {
+        err << "vistarelle-list: " << options.output.string()
+            << " is a folder, not a list; remove or rename it, or write the list elsewhere "
+               "with -o FILE\n";
+        return 1;
+    }
+    if (std::filesystem::exists(standing) && !options.force) {
         err << "vistarelle-list: " << options.output.string()
             << " exists; use --force to replace it\n";
         return 1;
@@ -283,21 +309,22 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
 
     const CString prefix = name_prefix(options.folder, options.output);
     std::vector<listfile::Entry> entries;
+    Listing listing;
     if (const auto reason =
             listfile::unlistable_folder(prefix, full_name(prefix), options.folder)) {
         err << "vistarelle-list: skipping every picture of " << options.folder.string()
             << ": the folder cannot be named in a list: " << *reason << "\n";
     } else {
-        const std::vector<Candidate> files = files_in(options.folder);
-        Progress progress(files.size());
+        collect(options.folder, std::string(), prefix, options.recursive, listing, err);
+        Progress progress(listing.files.size());
         std::size_t done = 0;
-        for (const Candidate& file : files) {
+        for (const Candidate& file : listing.files) {
             progress.step(++done);
             if (!listfile::starts_like_picture(file.path)) {
                 continue;
             }
             std::ostringstream warning;
-            if (auto entry = entry_for(file, prefix, warning)) {
+            if (auto entry = entry_for(file, warning)) {
                 entries.push_back(std::move(*entry));
             }
             if (!warning.str().empty()) {
@@ -305,6 +332,21 @@ int make_list(const MakeOptions& options, std::ostream& out, std::ostream& err) 
                 err << warning.str();
             }
         }
+    }
+    const std::string skipped =
+        listing.skipped_folders == 0
+            ? std::string()
+            : std::to_string(listing.skipped_folders) +
+                  (listing.skipped_folders == 1 ? " sub-folder" : " sub-folders") + " of " +
+                  options.folder.string() + " skipped (--recursive takes their pictures too)";
+    if (entries.empty()) {
+        err << "vistarelle-list: no picture of " << options.folder.string()
+            << " can be listed; nothing was written"
+            << (skipped.empty() ? std::string() : "; " + skipped) << "\n";
+        return 1;
+    }
+    if (!skipped.empty()) {
+        err << "vistarelle-list: " << skipped << "\n";
     }
 
     const std::string text = listfile::format_list(title, entries);

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "platform/base/device_path.h"
 #include "tools/vistarelle_list/app_context.h"
 #include "tools/vistarelle_list/json_writer.h"
 
@@ -73,6 +74,11 @@ std::string visible(const CString& text) {
     return visible(text.view());
 }
 
+// A device path as the host's path, which can be pasted into a shell, shown as visible() does.
+std::string visible_host_path(const CString& device_path) {
+    return visible(plat::from_utf8(plat::host_path_from_device(device_path).string()));
+}
+
 // A line as read, without its final LF.
 std::string visible_line(const CString& line) {
     std::u16string_view text = line.view();
@@ -133,7 +139,7 @@ void write_text_summary(const ListReport& report, std::ostream& out) {
         << "\n";
     out << "Accepted slides: " << report.slides.size() << "\n";
     for (const Slide& slide : report.slides) {
-        out << "  " << visible(slide.path) << " (" << slide.size << " bytes)\n";
+        out << "  " << visible_host_path(slide.path) << " (" << slide.size << " bytes)\n";
     }
     out << (report.ok ? "Verdict: the list verifies\n"
                       : "Verdict: the list does NOT verify; the viewer would show its warning\n");
@@ -171,7 +177,7 @@ const ListReport& write_text_report(ListCheck& check, std::ostream& out) {
     bool headed = false;
     const auto heading = [&] {
         if (!headed) {
-            out << "Program folder: " << visible(loader_program_folder()) << "\n";
+            out << "Program folder: " << visible_host_path(loader_program_folder()) << "\n";
             headed = true;
         }
     };

@@ -1,9 +1,12 @@
 #include "tools/vistarelle_sim/session.h"
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/main_frame.h"
@@ -27,6 +30,12 @@ using plat::window::InputKind;
 // long, and the script then fails instead of hanging with it.
 constexpr std::chrono::seconds kSettleLimit{120};
 
+// How a problem with the step on the script's `line` starts.
+std::string where(const SessionOptions& options, int line) {
+    return options.program_in_errors ? *options.program_in_errors + ": "
+                                     : "line " + std::to_string(line) + ": ";
+}
+
 void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
              const SessionOptions& options, bool& failed) {
     switch (step.kind) {
@@ -47,7 +56,8 @@ void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
                 if (!plat::imgdec::wait_until_ahead_idle(kSettleLimit)) {
                     failed = true;
                     if (options.errors != nullptr) {
-                        *options.errors << "line " << line << ": decoding ahead did not settle\n";
+                        *options.errors << where(options, line)
+                                        << "decoding ahead did not settle\n";
                     }
                 }
             });
@@ -74,7 +84,7 @@ void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
                 if (frame == nullptr || !PostMessage(frame->GetSafeHwnd(), WM_COMMAND, id, 0)) {
                     failed = true;
                     if (options.errors != nullptr) {
-                        *options.errors << "line " << line << ": no main window for command\n";
+                        *options.errors << where(options, line) << "no main window for command\n";
                     }
                 }
             });
@@ -87,10 +97,17 @@ void AddStep(HeadlessHost& host, Observer& observer, const ScriptStep& step,
                 if (!parent.empty()) {
                     std::filesystem::create_directories(parent, ignored);
                 }
+                errno = 0;
                 if (!h.write_png(path)) {
+                    const int cause = errno;
                     failed = true;
                     if (options.errors != nullptr) {
-                        *options.errors << "line " << line << ": cannot write " << path << '\n';
+                        *options.errors << where(options, line) << "cannot write "
+                                        << std::filesystem::absolute(path, ignored).string();
+                        if (cause != 0) {
+                            *options.errors << ": " << std::generic_category().message(cause);
+                        }
+                        *options.errors << '\n';
                     }
                 }
             });

@@ -28,8 +28,11 @@ struct SessionOptions {
     // written and the microseconds from its start until the program waited for the next step,
     // separated by tabs. Null: steps are not timed.
     std::ostream* timings = nullptr;
-    // Where problems running a step are told.
+    // Where problems running a step are told, each as "line N: problem" (N the script's line).
     std::ostream* errors = nullptr;
+    // For a program whose script is its own, not the user's: problems are told as
+    // "PROGRAM: problem" instead, since the script's lines mean nothing to the user.
+    std::optional<std::string> program_in_errors;
     // Called just before each step runs, for embedders that change the world between steps
     // (a test removing a picture file while the program runs).
     std::function<void(const ScriptStep&)> before_step;

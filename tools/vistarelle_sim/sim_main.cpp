@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/common/cli.h"
 #include "tools/common/show_folder.h"
@@ -48,47 +49,49 @@ int main(int argc, char** argv) {
     std::string trace_path;
     std::string timings_path;
     bool script_given = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    const std::vector<vistarelle::cli::Word> words =
+        vistarelle::cli::words(argc, argv, {"--program-dir", "--profile", "--trace", "--timings"});
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const vistarelle::cli::Word& arg = words[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= words.size()) {
                 return false;
             }
-            out = argv[++i];
+            out = words[++i].text;
             return true;
         };
         std::string text;
-        if (arg == "--program-dir") {
+        if (arg.is("--program-dir")) {
             if (!value(text)) {
                 return Usage("--program-dir needs a folder");
             }
             options.program_dir = text;
-        } else if (arg == "--profile") {
+        } else if (arg.is("--profile")) {
             if (!value(text)) {
                 return Usage("--profile needs a file");
             }
             options.profile = text;
-        } else if (arg == "--trace") {
+        } else if (arg.is("--trace")) {
             if (!value(trace_path)) {
                 return Usage("--trace needs a file");
             }
-        } else if (arg == "--timings") {
+        } else if (arg.is("--timings")) {
             if (!value(timings_path)) {
                 return Usage("--timings needs a file");
             }
-        } else if (vistarelle::cli::is_help(arg)) {
+        } else if (!arg.operand && vistarelle::cli::is_help(arg.text)) {
             vistarelle::cli::print_help(std::cout, kProgram);
             return 0;
-        } else if (vistarelle::cli::is_version(arg)) {
+        } else if (!arg.operand && vistarelle::cli::is_version(arg.text)) {
             vistarelle::cli::print_version(std::cout, kProgram);
             return 0;
-        } else if ((arg.empty() || arg[0] != '-' || arg == "-") && !script_given) {
-            script_path = arg;
-            script_given = true;
-        } else if (arg.empty() || arg[0] != '-' || arg == "-") {
+        } else if (arg.option()) {
+            return Usage("unknown option " + arg.text);
+        } else if (script_given) {
             return Usage("one SCRIPT only");
         } else {
-            return Usage("unknown option " + arg);
+            script_path = arg.text;
+            script_given = true;
         }
     }
 
