@@ -2,8 +2,11 @@
 // options that reach the file, and malformed pixels refused.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/tools/decoded.h"
 #include "tools/picture_encoders/picture_encoders.h"
@@ -185,11 +188,61 @@ TEST(PictureEncoders, MalformedImagesAndOptionsAreRefused) {
         EXPECT_THROW(picture_encoders::encode(short_buffer, format), std::invalid_argument);
         EXPECT_THROW(picture_encoders::encode(empty, format), std::invalid_argument);
     }
+    // The formats only the decoder's tests write refuse the same pixels before their codec
+    // starts.
+    using Encoder = std::function<picture_encoders::Bytes(const Image&)>;
+    const std::pair<const char*, Encoder> others[] = {
+        {"tiff", [](const Image& i) { return picture_encoders::encode_tiff(i); }},
+        {"heif", [](const Image& i) { return picture_encoders::encode_heif(i, false); }},
+        {"jxl", [](const Image& i) { return picture_encoders::encode_jxl(i); }},
+        {"jxl lossy", [](const Image& i) { return picture_encoders::encode_jxl_lossy(i); }},
+    };
+    for (const auto& [name, encode] : others) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(encode(bad_channels), std::invalid_argument);
+        EXPECT_THROW(encode(short_buffer), std::invalid_argument);
+        EXPECT_THROW(encode(empty), std::invalid_argument);
+    }
     const Image good = scene(4, 4, false);
     EXPECT_THROW(picture_encoders::encode_jpeg(good, {.quality = 0}), std::invalid_argument);
     EXPECT_THROW(picture_encoders::encode_jpeg(good, {.quality = 101}), std::invalid_argument);
     EXPECT_THROW(picture_encoders::encode_jpeg(good, {.exif_orientation = 9}),
                  std::invalid_argument);
+}
+
+TEST(PictureEncoders, GifOfIndicesChecksItsArgumentsAndNamesItsVersion) {
+    using picture_encoders::GifOptions;
+    using picture_encoders::Rgba;
+    const std::vector<Rgba> palette = {{255, 0, 0}, {0, 0, 255}, {9, 9, 9}};
+    const std::vector<std::uint8_t> indices = {0, 1, 2, 2, 1, 0};
+    const auto version = [](const std::vector<std::uint8_t>& file) {
+        return std::string(file.begin(), file.begin() + 6);
+    };
+    // GIF89a only where the file uses what 89a added: here, a transparent index.
+    EXPECT_EQ(version(picture_encoders::encode_gif(3, 2, palette, indices)), "GIF87a");
+    EXPECT_EQ(
+        version(picture_encoders::encode_gif(3, 2, palette, indices, {.transparent_index = 2})),
+        "GIF89a");
+
+    const struct {
+        const char* name;
+        int width;
+        int height;
+        std::vector<Rgba> palette;
+        std::vector<std::uint8_t> indices;
+    } bad[] = {
+        {"too few indices", 3, 2, palette, {0, 1, 2}},
+        {"too many indices", 1, 2, palette, indices},
+        {"no palette", 3, 2, {}, indices},
+        {"palette over 256", 3, 2, std::vector<Rgba>(257), indices},
+        {"no width", 0, 2, palette, {}},
+        {"wider than GIF allows", 65536, 1, palette, std::vector<std::uint8_t>(65536)},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(picture_encoders::encode_gif(c.width, c.height, c.palette, c.indices),
+                     std::invalid_argument);
+    }
 }
 
 }  // namespace

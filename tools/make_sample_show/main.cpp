@@ -14,33 +14,34 @@
 
 namespace {
 
+using picture_encoders::Format;
+using scenegen::SceneKind;
+
 struct Picture {
     const char* name;
-    scenegen::SceneKind kind;
+    SceneKind kind;
     int width_px;
     int height_px;
     std::uint32_t seed;
-    picture_encoders::Format format;
+    Format format;
     bool progressive;  // JPEG only
 };
 
 // Keep in step with the OUTPUT list in this folder's CMakeLists.txt.
 constexpr Picture kPictures[] = {
-    {"harbour.jpg", scenegen::SceneKind::harbour, 640, 480, 11, picture_encoders::Format::jpeg,
-     false},
-    {"hills.png", scenegen::SceneKind::hills, 240, 320, 12, picture_encoders::Format::png, false},
-    {"boats.gif", scenegen::SceneKind::harbour, 160, 120, 13, picture_encoders::Format::gif, false},
-    {"evening.bmp", scenegen::SceneKind::night, 320, 240, 14, picture_encoders::Format::bmp, false},
-    {"sunset.webp", scenegen::SceneKind::sunset, 1600, 1200, 15, picture_encoders::Format::webp,
-     false},
-    {"meadow.jpg", scenegen::SceneKind::hills, 1024, 768, 16, picture_encoders::Format::jpeg, true},
+    {"harbour.jpg", SceneKind::harbour, 640, 480, 11, Format::jpeg, false},
+    {"hills.png", SceneKind::hills, 240, 320, 12, Format::png, false},
+    {"boats.gif", SceneKind::harbour, 160, 120, 13, Format::gif, false},
+    {"evening.bmp", SceneKind::night, 320, 240, 14, Format::bmp, false},
+    {"sunset.webp", SceneKind::sunset, 1600, 1200, 15, Format::webp, false},
+    {"meadow.jpg", SceneKind::hills, 1024, 768, 16, Format::jpeg, true},
 };
 
 constexpr const char* kTitle = "Harbour Walk";
 constexpr const char* kListName = "Vistarelle.INI";
 
 std::vector<std::uint8_t> encode(const Picture& picture, const scenegen::Image& image) {
-    if (picture.format == picture_encoders::Format::jpeg) {
+    if (picture.format == Format::jpeg) {
         return picture_encoders::encode_jpeg(
             image, {.quality = 85, .progressive = picture.progressive, .subsample = true});
     }
