@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tools/listfile/list_writer.h"
+#include "tools/picture_encoders/picture_encoders.h"
 #include "tools/scenegen/scenegen.h"
 
 #include <jpeglib.h>
@@ -43,13 +44,13 @@ struct Case {
     const char* name;
     int width_px;
     int height_px;
-    scenegen::Format format;
+    picture_encoders::Format format;
 };
 
 const Case kCases[] = {
-    {"JPEG 1600x1200", 1600, 1200, scenegen::Format::jpeg},
-    {"JPEG 4000x3000", 4000, 3000, scenegen::Format::jpeg},
-    {"PNG 4000x3000", 4000, 3000, scenegen::Format::png},
+    {"JPEG 1600x1200", 1600, 1200, picture_encoders::Format::jpeg},
+    {"JPEG 4000x3000", 4000, 3000, picture_encoders::Format::jpeg},
+    {"PNG 4000x3000", 4000, 3000, picture_encoders::Format::png},
 };
 
 double median(std::vector<double> values) {
@@ -71,25 +72,24 @@ Bytes camera_like(const Case& c, std::uint32_t seed) {
     params.kind = seed % 2 == 0 ? scenegen::SceneKind::harbour : scenegen::SceneKind::hills;
     params.grain = 14;
     const scenegen::Image image = scenegen::render_scene(params);
-    if (c.format == scenegen::Format::jpeg) {
-        scenegen::JpegOptions options;
-        options.quality = 90;
-        return scenegen::encode_jpeg(image, options);
+    if (c.format == picture_encoders::Format::jpeg) {
+        return picture_encoders::encode_jpeg(image, {.quality = 90, .subsample = true});
     }
-    return scenegen::encode(image, c.format);
+    return picture_encoders::encode(image, c.format);
 }
 
 // The show's folder with its pictures (made once and kept) and slide list.
 std::vector<fs::path> make_show(const fs::path& folder, const Case& c) {
     fs::create_directories(folder);
-    const std::string extension = c.format == scenegen::Format::jpeg ? ".jpg" : ".png";
+    const std::string extension = c.format == picture_encoders::Format::jpeg ? ".jpg" : ".png";
     std::vector<fs::path> files;
     std::vector<listfile::Entry> entries;
     for (int i = 0; i < kPicturesPerShow; ++i) {
         const std::string name = "camera" + std::to_string(i) + extension;
         const fs::path file = folder / name;
         if (!fs::exists(file)) {
-            scenegen::write_file(file, camera_like(c, 100u + static_cast<std::uint32_t>(i)));
+            picture_encoders::write_file(file,
+                                         camera_like(c, 100u + static_cast<std::uint32_t>(i)));
         }
         entries.push_back({name, static_cast<std::uint32_t>(fs::file_size(file))});
         files.push_back(file);
@@ -237,8 +237,8 @@ void measure(const Case& c, const fs::path& root, long baseline_kib) {
     std::vector<double> codec;
     // Warm the codec and measure how long the idle steps must be for the decode ahead.
     for (const Bytes& file : contents) {
-        codec.push_back(c.format == scenegen::Format::jpeg ? codec_jpeg_ms(file, pixels)
-                                                           : codec_png_ms(file, pixels));
+        codec.push_back(c.format == picture_encoders::Format::jpeg ? codec_jpeg_ms(file, pixels)
+                                                                   : codec_png_ms(file, pixels));
     }
     const int idle_ms = std::max(400, static_cast<int>(median(codec) * 8));
     codec.clear();
@@ -259,8 +259,9 @@ void measure(const Case& c, const fs::path& root, long baseline_kib) {
         peak_kib = std::max(peak_kib, run.peak_kib);
         for (int i = 0; i < kChangesPerRun; ++i) {
             const Bytes& file = contents[static_cast<std::size_t>(i + 1) % contents.size()];
-            codec.push_back(c.format == scenegen::Format::jpeg ? codec_jpeg_ms(file, pixels)
-                                                               : codec_png_ms(file, pixels));
+            codec.push_back(c.format == picture_encoders::Format::jpeg
+                                ? codec_jpeg_ms(file, pixels)
+                                : codec_png_ms(file, pixels));
         }
     }
     const double change = median(changes);
@@ -281,7 +282,7 @@ void measure(const Case& c, const fs::path& root, long baseline_kib) {
 
 // The program's own memory: the same script on a show of small pictures.
 long baseline_peak_kib(const fs::path& root) {
-    const Case tiny{"tiny", 64, 48, scenegen::Format::jpeg};
+    const Case tiny{"tiny", 64, 48, picture_encoders::Format::jpeg};
     make_show(root / "tiny", tiny);
     std::string script;
     for (int i = 0; i < kChangesPerRun; ++i) {

@@ -21,7 +21,8 @@
 #include "platform/base/wintypes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/imgdec/image_decompress.h"
-#include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/imgdec/fixtures/test_pictures.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 #include <jpeglib.h>
 #undef TRUE
@@ -47,16 +48,16 @@ const Files& files() {
     static const Files made = [] {
         const imgdec_fixtures::Picture photo = imgdec_fixtures::photo_like(kWidth, kHeight, 2024);
         Files f;
-        f.jpeg = imgdec_fixtures::encode_jpeg(photo, {.quality = 90, .subsample = true});
+        f.jpeg = picture_encoders::encode_jpeg(photo, {.quality = 90, .subsample = true});
         Bytes rgb;
         rgb.reserve(photo.pixels.size() * 3);
         for (const auto& p : photo.pixels) {
             rgb.insert(rgb.end(), {p.r, p.g, p.b});
         }
-        f.png = imgdec_fixtures::encode_png_raw(kWidth, kHeight, {2, 8, false}, rgb);
-        f.huge_jpeg =
-            imgdec_fixtures::encode_jpeg(imgdec_fixtures::photo_like(kHugeWidth, kHugeHeight, 2025),
-                                         {.quality = 90, .subsample = true});
+        f.png = picture_encoders::encode_png_raw(kWidth, kHeight, {2, 8, false}, rgb);
+        f.huge_jpeg = picture_encoders::encode_jpeg(
+            imgdec_fixtures::photo_like(kHugeWidth, kHugeHeight, 2025),
+            {.quality = 90, .subsample = true});
         return f;
     }();
     return made;

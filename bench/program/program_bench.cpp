@@ -40,9 +40,9 @@
 #include <tiffio.h>
 #include <webp/decode.h>
 
-#include "tests/imgdec/bmp_builder.h"
 #include "tests/imgdec/fixtures/colour_tagging.h"
-#include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/imgdec/fixtures/test_pictures.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 #include <jpeglib.h>
 
@@ -72,18 +72,6 @@ Picture camera_like(int width, int height, unsigned seed) {
     return picture;
 }
 
-Bytes encode_bmp(const Picture& picture) {
-    imgdec_test::BmpLayout bmp{.width = picture.width, .height = picture.height};
-    for (int y = picture.height - 1; y >= 0; --y) {
-        for (int x = 0; x < picture.width; ++x) {
-            bmp.pixels.insert(bmp.pixels.end(),
-                              {picture.at(x, y).b, picture.at(x, y).g, picture.at(x, y).r});
-        }
-        bmp.pixels.resize((bmp.pixels.size() + 3) / 4 * 4);
-    }
-    return imgdec_test::bmp_file(bmp);
-}
-
 // 256 colours: 8 levels of red and green, 4 of blue.
 Bytes encode_gif_picture(const Picture& picture) {
     std::vector<imgdec_fixtures::Rgba> palette;
@@ -97,7 +85,7 @@ Bytes encode_gif_picture(const Picture& picture) {
     for (const auto& p : picture.pixels) {
         indices.push_back(static_cast<std::uint8_t>((p.r >> 5) << 5 | (p.g >> 5) << 2 | p.b >> 6));
     }
-    return imgdec_fixtures::encode_gif(picture.width, picture.height, palette, indices);
+    return picture_encoders::encode_gif(picture.width, picture.height, palette, indices);
 }
 
 Bytes encode_png_rgb(const Picture& picture) {
@@ -105,7 +93,7 @@ Bytes encode_png_rgb(const Picture& picture) {
     for (const auto& p : picture.pixels) {
         rgb.insert(rgb.end(), {p.r, p.g, p.b});
     }
-    return imgdec_fixtures::encode_png_raw(picture.width, picture.height, {2, 8, false}, rgb);
+    return picture_encoders::encode_png_raw(picture.width, picture.height, {2, 8, false}, rgb);
 }
 
 // ---- the codecs alone, into one reused buffer -------------------------------------------
@@ -501,19 +489,19 @@ int main(int argc, char** argv) {
     const std::vector<Format> formats = {
         {"JPEG baseline", ".jpg",
          [](const Picture& p) {
-             return imgdec_fixtures::encode_jpeg(p, {.quality = 90, .subsample = true});
+             return picture_encoders::encode_jpeg(p, {.quality = 90, .subsample = true});
          },
          jpeg_alone},
         {"JPEG progressive", ".jpg",
          [](const Picture& p) {
-             return imgdec_fixtures::encode_jpeg(
+             return picture_encoders::encode_jpeg(
                  p, {.quality = 90, .progressive = true, .subsample = true});
          },
          jpeg_alone},
         {"JPEG baseline, profile", ".jpg",
          [](const Picture& p) {
              return imgdec_fixtures::jpeg_with_profile(
-                 imgdec_fixtures::encode_jpeg(p, {.quality = 90, .subsample = true}),
+                 picture_encoders::encode_jpeg(p, {.quality = 90, .subsample = true}),
                  imgdec_fixtures::camera_profile());
          },
          jpeg_alone, "JPEG baseline"},
@@ -524,30 +512,42 @@ int main(int argc, char** argv) {
                                                       imgdec_fixtures::camera_profile());
          },
          png_alone, "PNG RGB"},
-        {"BMP 24-bit (loop)", ".bmp", encode_bmp, bmp_loop},
-        {"WebP lossy", ".webp", imgdec_fixtures::encode_webp_lossy, webp_alone},
-        {"WebP lossless", ".webp", imgdec_fixtures::encode_webp_lossless, webp_alone},
-        {"TIFF LZW", ".tif", [](const Picture& p) { return imgdec_fixtures::encode_tiff(p); },
+        {"BMP 24-bit (loop)", ".bmp",
+         [](const Picture& p) { return picture_encoders::encode_bmp(p); }, bmp_loop},
+        {"WebP lossy", ".webp",
+         [](const Picture& p) { return picture_encoders::encode_webp(p, {.quality = 90}); },
+         webp_alone},
+        {"WebP lossless", ".webp",
+         [](const Picture& p) { return picture_encoders::encode_webp(p, {.lossless = true}); },
+         webp_alone},
+        {"TIFF LZW", ".tif",
+         [](const Picture& p) {
+             return picture_encoders::encode_tiff(p, {.compression = 5, .rows_per_strip = 3});
+         },
          tiff_alone},
         {"TIFF uncompressed", ".tif",
-         [](const Picture& p) { return imgdec_fixtures::encode_tiff(p, 1, false, 1, 16); },
+         [](const Picture& p) {
+             return picture_encoders::encode_tiff(p, {.compression = 1, .rows_per_strip = 16});
+         },
          tiff_alone},
         {"TIFF deflate", ".tif",
-         [](const Picture& p) { return imgdec_fixtures::encode_tiff(p, 1, false, 8, 16); },
+         [](const Picture& p) {
+             return picture_encoders::encode_tiff(p, {.compression = 8, .rows_per_strip = 16});
+         },
          tiff_alone},
-        {"PNG RGBA", ".png", [](const Picture& p) { return imgdec_fixtures::encode_png(p); },
+        {"PNG RGBA", ".png", [](const Picture& p) { return picture_encoders::encode_png(p); },
          png_alone},
         {"GIF", ".gif", encode_gif_picture, gif_alone},
-        {"JPEG XL", ".jxl", imgdec_fixtures::encode_jxl_lossy, jxl_alone},
-        {"HEIC", ".heic", [](const Picture& p) { return imgdec_fixtures::encode_heif(p, false); },
+        {"JPEG XL", ".jxl", picture_encoders::encode_jxl_lossy, jxl_alone},
+        {"HEIC", ".heic", [](const Picture& p) { return picture_encoders::encode_heif(p, false); },
          heif_alone},
         {"HEIC, profile", ".heic",
          [](const Picture& p) {
-             return imgdec_fixtures::encode_heif(p, false,
-                                                 {.icc_profile = imgdec_fixtures::phone_profile()});
+             return picture_encoders::encode_heif(
+                 p, false, {.icc_profile = imgdec_fixtures::phone_profile()});
          },
          heif_alone, "HEIC"},
-        {"AVIF", ".avif", [](const Picture& p) { return imgdec_fixtures::encode_heif(p, true); },
+        {"AVIF", ".avif", [](const Picture& p) { return picture_encoders::encode_heif(p, true); },
          heif_alone},
     };
     std::vector<std::pair<int, int>> sizes = {{1600, 1200}};
@@ -568,7 +568,7 @@ int main(int argc, char** argv) {
         return path;
     };
     const fs::path tiny = root / "tiny";
-    make_show(tiny, {imgdec_fixtures::encode_png(Picture(1, 1))}, ".png");
+    make_show(tiny, {picture_encoders::encode_png(Picture(1, 1))}, ".png");
     const long tiny_peak = launcher.run(tiny, scripts / "empty.txt").peak_kib;
     std::printf("%-26s %-11s %10s %10s %7s %12s %12s\n", "format", "size", "program", "codec",
                 "ratio", "peak/bitmap", "codec alone");

@@ -20,6 +20,7 @@
 #include "platform/store/memory_profile_store.h"
 #include "res/resource.h"
 #include "tools/listfile/list_writer.h"
+#include "tools/picture_encoders/picture_encoders.h"
 #include "tools/scenegen/scenegen.h"
 
 #include <jpeglib.h>
@@ -58,8 +59,9 @@ std::filesystem::path UseShow(int width_px, int height_px) {
             params.height_px = height_px;
             params.seed = seed;
             params.kind = seed == 21u ? scenegen::SceneKind::harbour : scenegen::SceneKind::hills;
-            scenegen::write_file(folder / name,
-                                 scenegen::encode_jpeg(scenegen::render_scene(params)));
+            picture_encoders::write_file(folder / name,
+                                         picture_encoders::encode(scenegen::render_scene(params),
+                                                                  picture_encoders::Format::jpeg));
         }
         entries.push_back(
             {name, static_cast<std::uint32_t>(std::filesystem::file_size(folder / name))});

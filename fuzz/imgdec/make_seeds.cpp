@@ -10,11 +10,13 @@
 
 #include "tests/imgdec/fixtures/colour_tagging.h"
 #include "tests/imgdec/fixtures/hostile_files.h"
-#include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/imgdec/fixtures/test_pictures.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace {
 
 using namespace imgdec_fixtures;
+using namespace picture_encoders;
 
 void write(const std::filesystem::path& folder, const std::string& target, const std::string& name,
            const Bytes& bytes) {
@@ -135,9 +137,10 @@ void write_colour_seeds(const std::filesystem::path& folder) {
     write(folder, "png", "gamma_chromaticities.png",
           png_with_chunk(png_with_chunk(encode_png(photo), "gAMA", png_gama(1.0)), "cHRM",
                          png_chrm(kWideCameraPrimaries)));
-    write(folder, "webp", "profile.webp", webp_with_profile(encode_webp_lossy(photo), camera));
+    write(folder, "webp", "profile.webp",
+          webp_with_profile(encode_webp(photo, {.quality = 90}), camera));
     write(folder, "tiff", "profile.tif",
-          encode_tiff_layout(photo, {.compression = 5, .icc_profile = camera}));
+          encode_tiff(photo, {.compression = 5, .icc_profile = camera}));
     write(folder, "heif", "profile.heic", encode_heif(photo, false, {.icc_profile = camera}));
     write(folder, "heif", "nclx_wide.avif",
           encode_heif(photo, true, {.primaries = 12, .transfer = 13}));
@@ -172,10 +175,10 @@ int main(int argc, char** argv) {
     write(folder, "png", "rgba.png", encode_png(blocks));
     write(folder, "png", "interlaced.png", encode_png(photo, true));
     write(folder, "png", "palette.png",
-          encode_png_raw(4, 2, {3, 2, false}, {0b0001'1011, 0b1110'0100},
+          encode_png_raw(4, 2, {3, 2, false}, Bytes{0b0001'1011, 0b1110'0100},
                          {{1, 2, 3}, {200, 0, 0}, {0, 90, 0}, {5, 5, 250}}, {255, 0, 128}));
     write(folder, "png", "grey16.png",
-          encode_png_raw(2, 1, {0, 16, false}, {0xFF, 0x01, 0x00, 0x80}));
+          encode_png_raw(2, 1, {0, 16, false}, Bytes{0xFF, 0x01, 0x00, 0x80}));
     const std::vector<Rgba> palette = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {9, 9, 9}};
     write(folder, "gif", "plain.gif", encode_gif(4, 2, palette, {0, 1, 2, 3, 3, 2, 1, 0}));
     write(folder, "gif", "interlaced.gif",
@@ -189,10 +192,12 @@ int main(int argc, char** argv) {
                       .second_frame = true}));
     write(folder, "bmp", "plain.bmp", small_bmp(false));
     write(folder, "bmp", "rle8.bmp", small_bmp(true));
-    write(folder, "webp", "lossless.webp", encode_webp_lossless(blocks));
-    write(folder, "webp", "lossy.webp", encode_webp_lossy(photo));
-    write(folder, "tiff", "rgb.tif", encode_tiff(photo, 6));
-    write(folder, "tiff", "rgba.tif", encode_tiff(blocks, 1, true));
+    write(folder, "webp", "lossless.webp", encode_webp(blocks, {.lossless = true}));
+    write(folder, "webp", "lossy.webp", encode_webp(photo, {.quality = 90}));
+    write(folder, "tiff", "rgb.tif",
+          encode_tiff(photo, {.compression = 5, .rows_per_strip = 3, .orientation = 6}));
+    write(folder, "tiff", "rgba.tif",
+          encode_tiff(blocks, {.samples = 4, .compression = 5, .rows_per_strip = 3}));
     write(folder, "heif", "still.heic", encode_heif(blocks, false));
     write(folder, "heif", "still.avif", encode_heif(blocks, true));
     write(folder, "jxl", "lossless.jxl", encode_jxl(blocks, 5));

@@ -8,26 +8,27 @@
 #include <sstream>
 
 #include "tools/listfile/list_writer.h"
+#include "tools/picture_encoders/picture_encoders.h"
 #include "tools/scenegen/scenegen.h"
 
 namespace e2e {
 namespace {
 
-scenegen::Format FormatOf(const std::string& name) {
+picture_encoders::Format FormatOf(const std::string& name) {
     const std::string ext = std::filesystem::path(name).extension().string();
     if (ext == ".png") {
-        return scenegen::Format::png;
+        return picture_encoders::Format::png;
     }
     if (ext == ".gif") {
-        return scenegen::Format::gif;
+        return picture_encoders::Format::gif;
     }
     if (ext == ".bmp") {
-        return scenegen::Format::bmp;
+        return picture_encoders::Format::bmp;
     }
     if (ext == ".webp") {
-        return scenegen::Format::webp;
+        return picture_encoders::Format::webp;
     }
-    return scenegen::Format::jpeg;
+    return picture_encoders::Format::jpeg;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -71,11 +72,12 @@ void ShowFolder::Make(const std::vector<PictureFile>& pictures,
         params.width_px = picture.width_px;
         params.height_px = picture.height_px;
         params.seed = seed++;
-        auto bytes = scenegen::encode(scenegen::render_scene(params), FormatOf(picture.name));
+        auto bytes =
+            picture_encoders::encode(scenegen::render_scene(params), FormatOf(picture.name));
         if (bytes.size() < picture.padded_bytes) {
             bytes.resize(picture.padded_bytes, 0);
         }
-        scenegen::write_file(path_ / picture.name, bytes);
+        picture_encoders::write_file(path_ / picture.name, bytes);
         entries.push_back({picture.name, static_cast<std::uint32_t>(bytes.size())});
     }
     std::string list = listfile::format_list(title, entries);

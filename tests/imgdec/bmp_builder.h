@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/imgdec/fixtures/test_pictures.h"
 
 namespace imgdec_test {
 

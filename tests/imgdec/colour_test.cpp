@@ -11,11 +11,13 @@
 #include "platform/imgdec/private/colour_transform.h"
 #include "tests/imgdec/decode_harness.h"
 #include "tests/imgdec/fixtures/colour_tagging.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace imgdec_test {
 namespace {
 
 using namespace imgdec_fixtures;
+using namespace picture_encoders;
 
 Picture picture_of(const Outcome& outcome) {
     Picture picture(outcome.width, outcome.height);
@@ -53,17 +55,17 @@ const std::vector<Carrier>& carriers() {
          [](const Picture& p, const Bytes& icc) {
              return png_with_profile(encode_png(p, true), icc);
          }},
-        {"webp lossy", encode_webp_lossy,
+        {"webp lossy", [](const Picture& p) { return encode_webp(p, {.quality = 90}); },
          [](const Picture& p, const Bytes& icc) {
-             return webp_with_profile(encode_webp_lossy(p), icc);
+             return webp_with_profile(encode_webp(p, {.quality = 90}), icc);
          }},
-        {"webp lossless", encode_webp_lossless,
+        {"webp lossless", [](const Picture& p) { return encode_webp(p, {.lossless = true}); },
          [](const Picture& p, const Bytes& icc) {
-             return webp_with_profile(encode_webp_lossless(p), icc);
+             return webp_with_profile(encode_webp(p, {.lossless = true}), icc);
          }},
-        {"tiff", [](const Picture& p) { return encode_tiff_layout(p, {.compression = 5}); },
+        {"tiff", [](const Picture& p) { return encode_tiff(p, {.compression = 5}); },
          [](const Picture& p, const Bytes& icc) {
-             return encode_tiff_layout(p, {.compression = 5, .icc_profile = icc});
+             return encode_tiff(p, {.compression = 5, .icc_profile = icc});
          }},
         {"heif", [](const Picture& p) { return encode_heif(p, false); },
          [](const Picture& p, const Bytes& icc) {

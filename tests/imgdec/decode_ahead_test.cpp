@@ -17,6 +17,7 @@
 #include "platform/imgdec/image_decode_ahead.h"
 #include "tests/imgdec/bmp_builder.h"
 #include "tests/imgdec/decode_harness.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace imgdec_test {
 namespace {
@@ -55,7 +56,7 @@ protected:
 
     // A decode that sets the settings later decodes ahead with.
     static void Prime(const Request& request = {}) {
-        const Bytes tiny = imgdec_fixtures::encode_png(Picture(2, 2, Rgba{1, 2, 3, 255}));
+        const Bytes tiny = picture_encoders::encode_png(Picture(2, 2, Rgba{1, 2, 3, 255}));
         ASSERT_EQ(decode(tiny, request).result, IMGDEC_S_OK);
     }
 
@@ -80,12 +81,12 @@ TEST_F(DecodeAhead, TheNamedFileIsHandedOverWithTheSamePixels) {
         const char* name;
         Bytes bytes;
     } cases[] = {
-        {"a.jpg", imgdec_fixtures::encode_jpeg(photo)},
-        {"b.png", imgdec_fixtures::encode_png(small)},
-        {"c.tif", imgdec_fixtures::encode_tiff(photo)},
-        {"d.webp", imgdec_fixtures::encode_webp_lossy(photo)},
-        {"e.heic", imgdec_fixtures::encode_heif(small, false)},
-        {"f.jxl", imgdec_fixtures::encode_jxl_lossy(small)},
+        {"a.jpg", picture_encoders::encode_jpeg(photo)},
+        {"b.png", picture_encoders::encode_png(small)},
+        {"c.tif", picture_encoders::encode_tiff(photo, {.compression = 5, .rows_per_strip = 3})},
+        {"d.webp", picture_encoders::encode_webp(photo, {.quality = 90})},
+        {"e.heic", picture_encoders::encode_heif(small, false)},
+        {"f.jxl", picture_encoders::encode_jxl_lossy(small)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,8 +122,8 @@ TEST_F(DecodeAhead, BmpPicturesAreLeftToTheProgram) {
         std::uint64_t handed;
     } cases[] = {
         {"plain.bmp", bmp_file(bmp), 0},
-        {"plain.tif", imgdec_fixtures::encode_tiff_layout(picture, {.compression = 1}), 1},
-        {"lzw.tif", imgdec_fixtures::encode_tiff_layout(picture, {.compression = 5}), 1},
+        {"plain.tif", picture_encoders::encode_tiff(picture, {.compression = 1}), 1},
+        {"lzw.tif", picture_encoders::encode_tiff(picture, {.compression = 5}), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,10 +139,10 @@ TEST_F(DecodeAhead, BmpPicturesAreLeftToTheProgram) {
 }
 
 TEST_F(DecodeAhead, AnythingButTheSameBytesAndSettingsIsDecodedFromWhatWasGiven) {
-    const Bytes original = imgdec_fixtures::encode_png(imgdec_fixtures::photo_like(200, 150, 5));
+    const Bytes original = picture_encoders::encode_png(imgdec_fixtures::photo_like(200, 150, 5));
     Bytes same_length = original;
     same_length[same_length.size() / 2] ^= 0x01;  // damaged inside the picture's data
-    const Bytes other = imgdec_fixtures::encode_jpeg(imgdec_fixtures::photo_like(200, 150, 6));
+    const Bytes other = picture_encoders::encode_jpeg(imgdec_fixtures::photo_like(200, 150, 6));
     Bytes longer = original;
     longer.push_back(0);  // a byte past the picture's end
     Request depth16;
@@ -176,8 +177,8 @@ TEST_F(DecodeAhead, AnythingButTheSameBytesAndSettingsIsDecodedFromWhatWasGiven)
 }
 
 TEST_F(DecodeAhead, AChangeWhileTheWorkerRunsGetsTheRightPicture) {
-    const Bytes big = imgdec_fixtures::encode_png(imgdec_fixtures::photo_like(1200, 900, 7));
-    const Bytes small = imgdec_fixtures::encode_jpeg(imgdec_fixtures::photo_like(320, 240, 8));
+    const Bytes big = picture_encoders::encode_png(imgdec_fixtures::photo_like(1200, 900, 7));
+    const Bytes small = picture_encoders::encode_jpeg(imgdec_fixtures::photo_like(320, 240, 8));
     const Outcome big_alone = decode(big);
     const Outcome small_alone = decode(small);
     const fs::path big_file = Write("big.png", big);
@@ -202,7 +203,7 @@ TEST_F(DecodeAhead, AChangeWhileTheWorkerRunsGetsTheRightPicture) {
 }
 
 TEST_F(DecodeAhead, StoppingWhileItRunsJoinsTheWorkerAndItStartsAgainLater) {
-    const Bytes big = imgdec_fixtures::encode_png(imgdec_fixtures::photo_like(1200, 900, 9));
+    const Bytes big = picture_encoders::encode_png(imgdec_fixtures::photo_like(1200, 900, 9));
     const fs::path file = Write("big.png", big);
     Prime();
     Name(file);
@@ -238,7 +239,7 @@ TEST_F(DecodeAhead, AFileThatCannotBeReadOrDecodedLeavesNothingAhead) {
 TEST_F(DecodeAhead, APipeInAPicturesPlaceHoldsNothingUp) {
     const fs::path pipe = folder_ / "slide.jpg";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const Bytes next = imgdec_fixtures::encode_jpeg(imgdec_fixtures::photo_like(320, 240, 12));
+    const Bytes next = picture_encoders::encode_jpeg(imgdec_fixtures::photo_like(320, 240, 12));
     const Outcome alone = decode(next);
     Prime();
     Name(pipe);

@@ -10,11 +10,13 @@
 #include "tests/imgdec/bmp_builder.h"
 #include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace imgdec_test {
 namespace {
 
 using namespace imgdec_fixtures;
+using namespace picture_encoders;
 
 struct NamedFile {
     const char* name;
@@ -48,8 +50,8 @@ std::vector<NamedFile> every_format(const Picture& picture) {
         {"png interlaced", encode_png(picture, true)},
         {"gif", encode_gif(picture.width, picture.height, palette, indices)},
         {"bmp", bmp_file(bmp)},
-        {"webp", encode_webp_lossless(picture)},
-        {"tiff", encode_tiff(picture)},
+        {"webp", encode_webp(picture, {.lossless = true})},
+        {"tiff", encode_tiff(picture, {.compression = 5, .rows_per_strip = 3})},
         {"heif", encode_heif(picture, false)},
         {"avif", encode_heif(picture, true)},
         {"jxl", encode_jxl(picture)},
@@ -293,9 +295,15 @@ TEST(DecodeLimits, OverTheCapShrinksKeepingProportionsAndColours) {
          {.scale = 10},
          30,
          10},
-        {"webp", encode_webp_lossless, 300, 200, {.max_width = 60, .max_height = 60}, 60, 40},
+        {"webp",
+         [](const Picture& p) { return encode_webp(p, {.lossless = true}); },
+         300,
+         200,
+         {.max_width = 60, .max_height = 60},
+         60,
+         40},
         {"tiff",
-         [](const Picture& p) { return encode_tiff(p); },
+         [](const Picture& p) { return encode_tiff(p, {.compression = 5, .rows_per_strip = 3}); },
          90,
          300,
          {.max_width = 100, .max_height = 100},
@@ -480,7 +488,7 @@ TEST(DecodeLimits, EveryFormatRefusesFromItsHeaderAPictureOverTheThreadsCap) {
     const std::int64_t pixels = std::int64_t{picture.width} * picture.height;
     std::vector<NamedFile> files = every_format(picture);
     files.push_back({"jpeg progressive", encode_jpeg(picture, {.progressive = true})});
-    files.push_back({"webp lossy", encode_webp_lossy(picture)});
+    files.push_back({"webp lossy", encode_webp(picture, {.quality = 90})});
     files.push_back({"jxl lossy", encode_jxl_lossy(picture)});
     for (const NamedFile& file : files) {
         {

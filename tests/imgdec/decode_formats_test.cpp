@@ -8,11 +8,13 @@
 #include "tests/imgdec/bmp_builder.h"
 #include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace imgdec_test {
 namespace {
 
 using namespace imgdec_fixtures;
+using namespace picture_encoders;
 
 constexpr int kDepths[] = {16, 24, 32};
 
@@ -69,9 +71,12 @@ const std::vector<FormatCase>& format_cases() {
         {"png interlaced", [](const Picture& p) { return encode_png(p, true); }, 0, 0},
         {"gif", gif_of, 0, 0},
         {"bmp", bmp_of, 0, 0},
-        {"webp lossless", encode_webp_lossless, 0, 0},
-        {"webp lossy", encode_webp_lossy, 40, 2},
-        {"tiff", [](const Picture& p) { return encode_tiff(p); }, 0, 0},
+        {"webp lossless", [](const Picture& p) { return encode_webp(p, {.lossless = true}); }, 0,
+         0},
+        {"webp lossy", [](const Picture& p) { return encode_webp(p, {.quality = 90}); }, 40, 2},
+        {"tiff",
+         [](const Picture& p) { return encode_tiff(p, {.compression = 5, .rows_per_strip = 3}); },
+         0, 0},
         {"heif", [](const Picture& p) { return encode_heif(p, false); }, 40, 2},
         {"avif", [](const Picture& p) { return encode_heif(p, true); }, 40, 2},
         {"jxl", [](const Picture& p) { return encode_jxl(p); }, 0, 0},
@@ -604,8 +609,8 @@ TEST(DecodeTiff, UncompressedStripsGiveWhatTheCodecReads) {
     for (const Case& c : cases) {
         TiffLayout compressed = c.layout;
         compressed.compression = 5;
-        const Outcome raw = decode(encode_tiff_layout(picture, c.layout), c.request);
-        const Outcome codec = decode(encode_tiff_layout(picture, compressed), c.request);
+        const Outcome raw = decode(encode_tiff(picture, c.layout), c.request);
+        const Outcome codec = decode(encode_tiff(picture, compressed), c.request);
         ASSERT_EQ(raw.result, IMGDEC_S_OK) << c.name;
         ASSERT_EQ(codec.result, IMGDEC_S_OK) << c.name;
         EXPECT_EQ(raw.width, codec.width) << c.name;
@@ -617,7 +622,7 @@ TEST(DecodeTiff, UncompressedStripsGiveWhatTheCodecReads) {
     for (Rgba& p : opaque.pixels) {
         p.a = 255;
     }
-    EXPECT_TRUE(pixels_match(decode(encode_tiff_layout(opaque, {})), opaque, 0));
+    EXPECT_TRUE(pixels_match(decode(encode_tiff(opaque, {})), opaque, 0));
 }
 
 // A little-endian TIFF with its one directory's entry for `tag`, a single value held in the entry
@@ -649,7 +654,7 @@ Bytes with_tiff_entry(Bytes file, std::uint16_t tag, std::uint32_t value) {
 // takes it.
 TEST(DecodeTiff, UncompressedStripThatTheFileCannotHoldFails) {
     const Picture picture = photo_like(16, 8, 3);
-    const Bytes good = encode_tiff_layout(picture, {.rows_per_strip = 8});
+    const Bytes good = encode_tiff(picture, {.rows_per_strip = 8});
     ASSERT_EQ(decode(good).result, IMGDEC_S_OK);
     constexpr std::uint16_t kStripOffsets = 273;
     const std::vector<std::pair<const char*, Bytes>> damaged = {
@@ -669,14 +674,14 @@ TEST(DecodeTiff, UncompressedStripThatTheFileCannotHoldFails) {
 TEST(DecodeTiff, TallCompressedStripsAreReadRowByRow) {
     // One strip of 1700 x 1700 x 3 bytes is above the size decoded whole.
     const Picture picture = photo_like(1700, 1700, 5);
-    const Outcome plain = decode(encode_tiff_layout(picture, {.rows_per_strip = 1700}));
+    const Outcome plain = decode(encode_tiff(picture, {.rows_per_strip = 1700}));
     ASSERT_EQ(plain.result, IMGDEC_S_OK);
     constexpr int kLzw = 5;
     constexpr int kDeflate = 8;
     constexpr int kPackBits = 32773;
     for (const int compression : {kLzw, kDeflate, kPackBits}) {
         for (const int rows_per_strip : {7, 1700}) {
-            const Outcome read = decode(encode_tiff_layout(
+            const Outcome read = decode(encode_tiff(
                 picture, {.compression = compression, .rows_per_strip = rows_per_strip}));
             ASSERT_EQ(read.result, IMGDEC_S_OK) << compression << " " << rows_per_strip;
             EXPECT_TRUE(read.pixels == plain.pixels) << compression << " " << rows_per_strip;
@@ -685,10 +690,8 @@ TEST(DecodeTiff, TallCompressedStripsAreReadRowByRow) {
 
     // Shrunk to a tenth a side, so that the bitmap is small beside the strip decoded whole: the
     // picture in one strip takes no more memory than in short strips (both gather the file).
-    const Bytes one_strip =
-        encode_tiff_layout(picture, {.compression = kLzw, .rows_per_strip = 1700});
-    const Bytes short_strips =
-        encode_tiff_layout(picture, {.compression = kLzw, .rows_per_strip = 7});
+    const Bytes one_strip = encode_tiff(picture, {.compression = kLzw, .rows_per_strip = 1700});
+    const Bytes short_strips = encode_tiff(picture, {.compression = kLzw, .rows_per_strip = 7});
     const std::size_t strip_bytes = std::size_t{1700} * 1700 * 3;
     const auto peak_of = [](const Bytes& file) {
         const imgdec_test::AllocationWatch watch;
@@ -733,7 +736,11 @@ TEST(DecodeOrientation, AllEightOrientationsInEveryFormatThatCarriesOne) {
              return encode_jpeg(p, {.exif_orientation = o, .exif_big_endian = true});
          },
          6},
-        {"tiff", [](const Picture& p, int o) { return encode_tiff(p, o); }, 0},
+        {"tiff",
+         [](const Picture& p, int o) {
+             return encode_tiff(p, {.compression = 5, .rows_per_strip = 3, .orientation = o});
+         },
+         0},
         {"jxl", [](const Picture& p, int o) { return encode_jxl(p, o); }, 0},
     };
     const Picture stored = blocks();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/imgdec/image_decompress.h"
-#include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/imgdec/fixtures/test_pictures.h"
 
 namespace imgdec_test {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/imgdec/decode_harness.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 #include <jpeglib.h>
 
@@ -14,6 +15,7 @@ namespace imgdec_test {
 namespace {
 
 using namespace imgdec_fixtures;
+using namespace picture_encoders;
 
 // Several rows of MCUs, and rows whose width is no whole number of MCUs.
 constexpr int kWidth = 643;

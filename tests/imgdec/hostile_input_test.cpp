@@ -13,11 +13,13 @@
 #include "tests/imgdec/counting_allocator.h"
 #include "tests/imgdec/decode_harness.h"
 #include "tests/imgdec/fixtures/hostile_files.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace imgdec_test {
 namespace {
 
 using namespace imgdec_fixtures;
+using namespace picture_encoders;
 
 // Working memory a hostile decode may take besides its bitmap.
 constexpr std::size_t kSlackBytes = std::size_t{64} << 20;
@@ -194,7 +196,7 @@ TEST(HostileInput, TheCodecsMessagesStayOffStandardError) {
     // not have, which the codec warns about and fills.
     std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2),
               jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2 + 40), std::uint8_t{0});
-    Bytes tiff = encode_tiff(block_picture(8, 8, 8));
+    Bytes tiff = encode_tiff(block_picture(8, 8, 8), {.compression = 5, .rows_per_strip = 3});
     tiff.resize(tiff.size() / 2);
     ::testing::internal::CaptureStderr();
     const Outcome damaged_jpeg = decode(jpeg);

@@ -9,7 +9,8 @@
 #include "platform/imgdec/image_format.h"
 #include "platform/imgdec/image_limits.h"
 #include "platform/imgdec/private/exif.h"
-#include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/imgdec/fixtures/test_pictures.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(DetectFormat, RecognisesEachSignatureAndNothingElse) {
 }
 
 TEST(ExifOrientation, ReadsTheEntryInEitherByteOrderAndRejectsWhatDoesNotFit) {
-    using imgdec_fixtures::exif_block;
+    using picture_encoders::exif_block;
     Bytes wrong_type = exif_block(6, false);
     wrong_type[6 + 8 + 2 + 12 + 2] = 4;  // second entry's type: LONG instead of SHORT
     Bytes cut = exif_block(6, false);

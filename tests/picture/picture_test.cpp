@@ -18,8 +18,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/window/system.h"
 #include "platform/window/user.h"
-#include "tests/imgdec/fixtures/picture_encoders.h"
+#include "tests/imgdec/fixtures/test_pictures.h"
 #include "tests/support/bounded_run.h"
+#include "tools/picture_encoders/picture_encoders.h"
 #include "viewer/picture.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST(PictureZoom, StepsStayWithinTenAndOneThousand) {
 
 TEST_F(PictureTest, LoadDecodesAtTheScreenDepthAndRestartsTheZoom) {
     const CString path =
-        write("blocks.png", imgdec_fixtures::encode_png(imgdec_fixtures::block_picture(3, 2, 5)));
+        write("blocks.png", picture_encoders::encode_png(imgdec_fixtures::block_picture(3, 2, 5)));
     Picture picture;
     picture.ZoomIn(50);
     ASSERT_EQ(picture.Load(path), TRUE);
@@ -101,7 +102,7 @@ TEST_F(PictureTest, LoadDecodesAtTheScreenDepthAndRestartsTheZoom) {
 
     // A second load replaces the first picture.
     picture.ZoomOut(30);
-    ASSERT_EQ(picture.Load(write("small.jpg", imgdec_fixtures::encode_jpeg(
+    ASSERT_EQ(picture.Load(write("small.jpg", picture_encoders::encode_jpeg(
                                                   imgdec_fixtures::block_picture(1, 1, 8)))),
               TRUE);
     EXPECT_EQ(picture.m_nWidth, 8);
@@ -111,7 +112,7 @@ TEST_F(PictureTest, LoadDecodesAtTheScreenDepthAndRestartsTheZoom) {
 
 TEST_F(PictureTest, ARefusedPictureLeavesItEmpty) {
     Picture picture;
-    ASSERT_EQ(picture.Load(write("good.png", imgdec_fixtures::encode_png(
+    ASSERT_EQ(picture.Load(write("good.png", picture_encoders::encode_png(
                                                  imgdec_fixtures::block_picture(1, 1, 4)))),
               TRUE);
     picture.ZoomIn(20);
@@ -120,7 +121,7 @@ TEST_F(PictureTest, ARefusedPictureLeavesItEmpty) {
         {"text.jpg", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c'}},
         {"cut.png",
          [] {
-             auto png = imgdec_fixtures::encode_png(imgdec_fixtures::block_picture(2, 2, 8));
+             auto png = picture_encoders::encode_png(imgdec_fixtures::block_picture(2, 2, 8));
              png.resize(png.size() / 2);
              return png;
          }()},
@@ -137,7 +138,7 @@ TEST_F(PictureTest, ARefusedPictureLeavesItEmpty) {
 
 TEST_F(PictureTest, AnUnopenableFileThrowsWithItsNameAfterEmptyingThePicture) {
     Picture picture;
-    ASSERT_EQ(picture.Load(write("good.png", imgdec_fixtures::encode_png(
+    ASSERT_EQ(picture.Load(write("good.png", picture_encoders::encode_png(
                                                  imgdec_fixtures::block_picture(1, 1, 4)))),
               TRUE);
     const CString missing = plat::device_path_from_host(folder / "gone.jpg");
@@ -169,7 +170,7 @@ TEST_F(PictureTest, EveryLoadEndsInBoundedTimeAndGivesBackTheScreenContext) {
     CountingHost host;
     plat::window::install_host(&host);
     const CString good =
-        write("good.png", imgdec_fixtures::encode_png(imgdec_fixtures::block_picture(1, 1, 4)));
+        write("good.png", picture_encoders::encode_png(imgdec_fixtures::block_picture(1, 1, 4)));
     ASSERT_EQ(::mkfifo((folder / "pipe.jpg").c_str(), 0666), 0);
     fs::create_symlink("/dev/zero", folder / "zero.jpg");
     fs::create_directories(folder / "folder.jpg");

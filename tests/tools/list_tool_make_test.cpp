@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/tools/tool_runner.h"
+#include "tools/picture_encoders/picture_encoders.h"
 #include "tools/scenegen/scenegen.h"
 
 namespace {
@@ -21,22 +22,23 @@ namespace {
 using tools_test::run_list_tool;
 using tools_test::ScratchFolder;
 
-std::string picture(scenegen::Format format, std::uint32_t seed) {
+std::string picture(picture_encoders::Format format, std::uint32_t seed) {
     scenegen::SceneParams params;
     params.width_px = 24;
     params.height_px = 16;
     params.seed = seed;
-    const std::vector<std::uint8_t> file = scenegen::encode(scenegen::render_scene(params), format);
+    const std::vector<std::uint8_t> file =
+        picture_encoders::encode(scenegen::render_scene(params), format);
     return {file.begin(), file.end()};
 }
 
 // One picture of every format, named out of order, and a file that is no picture.
 void write_show(const ScratchFolder& folder, const std::filesystem::path& sub = {}) {
-    folder.write(sub / "e.webp", picture(scenegen::Format::webp, 1));
-    folder.write(sub / "a.jpg", picture(scenegen::Format::jpeg, 2));
-    folder.write(sub / "d.bmp", picture(scenegen::Format::bmp, 3));
-    folder.write(sub / "b.png", picture(scenegen::Format::png, 4));
-    folder.write(sub / "c.gif", picture(scenegen::Format::gif, 5));
+    folder.write(sub / "e.webp", picture(picture_encoders::Format::webp, 1));
+    folder.write(sub / "a.jpg", picture(picture_encoders::Format::jpeg, 2));
+    folder.write(sub / "d.bmp", picture(picture_encoders::Format::bmp, 3));
+    folder.write(sub / "b.png", picture(picture_encoders::Format::png, 4));
+    folder.write(sub / "c.gif", picture(picture_encoders::Format::gif, 5));
     folder.write(sub / "notes.txt", "not a picture\n");
     folder.write(sub / "fake.jpg", "plain text that only claims to be a picture");
 }
@@ -110,7 +112,7 @@ TEST(ListToolMake, ListElsewhereNamesThePicturesSoTheyAreFound) {
 
 TEST(ListToolMake, SkipsNamesAListCannotHoldAndStillVerifies) {
     ScratchFolder folder;
-    const std::string jpeg = picture(scenegen::Format::jpeg, 9);
+    const std::string jpeg = picture(picture_encoders::Format::jpeg, 9);
     struct Name {
         std::string name;
         bool listed;
@@ -147,8 +149,8 @@ TEST(ListToolMake, SkipsNamesThatWouldMakeALineTooLongToReadWhole) {
     while (deep.string().size() < 520) {
         deep /= std::string(60, 'd');
     }
-    folder.write(deep / "far.jpg", picture(scenegen::Format::jpeg, 3));
-    folder.write("pics/near.jpg", picture(scenegen::Format::jpeg, 4));
+    folder.write(deep / "far.jpg", picture(picture_encoders::Format::jpeg, 3));
+    folder.write("pics/near.jpg", picture(picture_encoders::Format::jpeg, 4));
     const auto far_made =
         run_list_tool({"make", deep.string(), "-o", "lists/show.ini"}, folder.path());
     EXPECT_EQ(far_made.exit_code, 1) << "nothing left to list";
@@ -166,7 +168,7 @@ namespace {
 // list cannot spell are blamed as folders.
 TEST(ListToolMake, ListsOnlyWhatDecodesAndBlamesFoldersItCannotName) {
     ScratchFolder folder;
-    const std::string png = picture(scenegen::Format::png, 6);
+    const std::string png = picture(picture_encoders::Format::png, 6);
     folder.write("pics/good.png", png);
     folder.write("pics/cut.png", png.substr(0, 12));
     folder.write("pics/marker.jpg", std::string("\xFF\xD8\xFF\xE0", 4) + std::string(64, '\0'));
@@ -193,7 +195,7 @@ TEST(ListToolMake, ListsOnlyWhatDecodesAndBlamesFoldersItCannotName) {
 // that the loader's number conversion reads them back.
 TEST(ListToolMake, PicturesOfTwoGigabytesAndMoreAreListedAsTheLoaderReadsThem) {
     ScratchFolder folder;
-    const std::string png = picture(scenegen::Format::png, 7);
+    const std::string png = picture(picture_encoders::Format::png, 7);
     folder.write("pics/big.png", png);
     folder.write("pics/small.png", png);
     const std::filesystem::path big = folder.path() / "pics" / "big.png";
@@ -388,7 +390,7 @@ TEST(ListToolMake, AReplacedListKeepsItsPermissionBits) {
 // and no piece of the new one is left behind.
 TEST(ListToolMake, AFailedReplaceOnAFullDiskLeavesTheOldListAsItWas) {
     ScratchFolder folder;
-    const std::string png = picture(scenegen::Format::png, 8);
+    const std::string png = picture(picture_encoders::Format::png, 8);
     for (int i = 0; i < 300; ++i) {
         folder.write("pics/" + std::string(80, 'p') + std::to_string(1000 + i) + ".png", png);
     }

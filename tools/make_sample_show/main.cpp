@@ -9,40 +9,43 @@
 
 #include "tools/common/cli.h"
 #include "tools/listfile/list_writer.h"
+#include "tools/picture_encoders/picture_encoders.h"
 #include "tools/scenegen/scenegen.h"
 
 namespace {
 
+using picture_encoders::Format;
+using scenegen::SceneKind;
+
 struct Picture {
     const char* name;
-    scenegen::SceneKind kind;
+    SceneKind kind;
     int width_px;
     int height_px;
     std::uint32_t seed;
-    scenegen::Format format;
+    Format format;
     bool progressive;  // JPEG only
 };
 
 // Keep in step with the OUTPUT list in this folder's CMakeLists.txt.
 constexpr Picture kPictures[] = {
-    {"harbour.jpg", scenegen::SceneKind::harbour, 640, 480, 11, scenegen::Format::jpeg, false},
-    {"hills.png", scenegen::SceneKind::hills, 240, 320, 12, scenegen::Format::png, false},
-    {"boats.gif", scenegen::SceneKind::harbour, 160, 120, 13, scenegen::Format::gif, false},
-    {"evening.bmp", scenegen::SceneKind::night, 320, 240, 14, scenegen::Format::bmp, false},
-    {"sunset.webp", scenegen::SceneKind::sunset, 1600, 1200, 15, scenegen::Format::webp, false},
-    {"meadow.jpg", scenegen::SceneKind::hills, 1024, 768, 16, scenegen::Format::jpeg, true},
+    {"harbour.jpg", SceneKind::harbour, 640, 480, 11, Format::jpeg, false},
+    {"hills.png", SceneKind::hills, 240, 320, 12, Format::png, false},
+    {"boats.gif", SceneKind::harbour, 160, 120, 13, Format::gif, false},
+    {"evening.bmp", SceneKind::night, 320, 240, 14, Format::bmp, false},
+    {"sunset.webp", SceneKind::sunset, 1600, 1200, 15, Format::webp, false},
+    {"meadow.jpg", SceneKind::hills, 1024, 768, 16, Format::jpeg, true},
 };
 
 constexpr const char* kTitle = "Harbour Walk";
 constexpr const char* kListName = "Vistarelle.INI";
 
 std::vector<std::uint8_t> encode(const Picture& picture, const scenegen::Image& image) {
-    if (picture.format == scenegen::Format::jpeg) {
-        scenegen::JpegOptions options;
-        options.progressive = picture.progressive;
-        return scenegen::encode_jpeg(image, options);
+    if (picture.format == Format::jpeg) {
+        return picture_encoders::encode_jpeg(
+            image, {.quality = 85, .progressive = picture.progressive, .subsample = true});
     }
-    return scenegen::encode(image, picture.format);
+    return picture_encoders::encode(image, picture.format);
 }
 
 void make_show(const std::filesystem::path& folder) {
@@ -55,12 +58,12 @@ void make_show(const std::filesystem::path& folder) {
         params.height_px = picture.height_px;
         params.seed = picture.seed;
         const std::vector<std::uint8_t> file = encode(picture, scenegen::render_scene(params));
-        scenegen::write_file(folder / picture.name, file);
+        picture_encoders::write_file(folder / picture.name, file);
         entries.push_back({picture.name, static_cast<std::uint32_t>(file.size())});
     }
     const std::string list = listfile::format_list(std::string(kTitle), entries);
-    scenegen::write_file(folder / kListName,
-                         {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
+    picture_encoders::write_file(folder / kListName,
+                                 {reinterpret_cast<const std::uint8_t*>(list.data()), list.size()});
 }
 
 }  // namespace

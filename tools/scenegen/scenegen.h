@@ -1,13 +1,12 @@
-// Procedural photo-like scenes and encoders for the picture formats the viewer decodes. Benchmarks,
-// decoder tests, fuzz seeds and the sample show all make their pictures here, so that every
-// picture in the project is our own and reproducible from (kind, size, seed).
+// Procedural photo-like scenes for the benchmarks, the end-to-end tests and the sample show, so
+// that every picture in the project is our own and reproducible from (kind, size, seed). The
+// picture encoders write them in any format.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
-#include <span>
-#include <string_view>
 #include <vector>
+
+#include "tools/picture_encoders/picture_encoders.h"
 
 namespace scenegen {
 
@@ -22,6 +21,8 @@ struct Image {
     std::size_t stride_bytes() const { return static_cast<std::size_t>(width_px) * channels; }
     const std::uint8_t* row(int y) const { return pixels.data() + stride_bytes() * y; }
     std::uint8_t* row(int y) { return pixels.data() + stride_bytes() * y; }
+    // What the encoders read: a view of these pixels, not a copy.
+    operator picture_encoders::PixelRows() const { return {width_px, height_px, channels, pixels}; }
 };
 
 enum class SceneKind {
@@ -43,40 +44,5 @@ struct SceneParams {
 // Renders a scene. The same parameters always give the same pixels. Throws
 // std::invalid_argument for a size below 1 or above 16384 pixels on either side.
 Image render_scene(const SceneParams& params);
-
-enum class Format { jpeg, png, gif, bmp, webp };
-
-struct JpegOptions {
-    int quality = 85;  // 1..100
-    bool progressive = false;
-    int exif_orientation = 0;  // 1..8 writes an APP1 segment with that orientation; 0 writes none
-};
-
-struct WebpOptions {
-    float quality = 80.0f;  // 0..100, lossy only
-    bool lossless = false;
-};
-
-struct BmpOptions {
-    bool top_down = false;  // rows stored top first (negative height) instead of bottom first
-};
-
-// Each encoder returns the complete file. Alpha is kept by PNG and WebP, becomes one transparent
-// palette entry (alpha below 128) in GIF, and is dropped by JPEG and BMP. Throws
-// std::runtime_error when the codec library fails and std::invalid_argument for a malformed
-// image.
-std::vector<std::uint8_t> encode_jpeg(const Image& image, const JpegOptions& options = {});
-std::vector<std::uint8_t> encode_png(const Image& image);
-std::vector<std::uint8_t> encode_gif(const Image& image);
-std::vector<std::uint8_t> encode_bmp(const Image& image, const BmpOptions& options = {});
-std::vector<std::uint8_t> encode_webp(const Image& image, const WebpOptions& options = {});
-
-// Encodes with each format's default options.
-std::vector<std::uint8_t> encode(const Image& image, Format format);
-// The usual file name extension, without the dot: "jpg", "png", "gif", "bmp", "webp".
-std::string_view extension(Format format);
-
-// Writes bytes to a file, replacing it. Throws std::runtime_error on failure.
-void write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace scenegen

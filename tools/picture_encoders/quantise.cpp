@@ -1,9 +1,9 @@
-#include "tools/scenegen/private/quantise.h"
+#include "tools/picture_encoders/private/quantise.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace scenegen::detail {
+namespace picture_encoders::detail {
 
 namespace {
 
@@ -143,13 +143,13 @@ private:
     std::vector<int> cache_;
 };
 
-bool transparent(const Image& image, const std::uint8_t* pixel) {
+bool transparent(const PixelRows& image, const std::uint8_t* pixel) {
     return image.channels == 4 && pixel[3] < 128;
 }
 
 }  // namespace
 
-IndexedImage quantise(const Image& image, int max_colours) {
+IndexedImage quantise(const PixelRows& image, int max_colours) {
     if (max_colours < 2 || max_colours > 256) {
         throw std::invalid_argument("palette size must be 2..256");
     }
@@ -223,4 +223,4 @@ IndexedImage quantise(const Image& image, int max_colours) {
     return result;
 }
 
-}  // namespace scenegen::detail
+}  // namespace picture_encoders::detail

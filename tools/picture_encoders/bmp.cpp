@@ -1,10 +1,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "tools/scenegen/private/image_check.h"
-#include "tools/scenegen/scenegen.h"
+#include "tools/picture_encoders/private/pixel_rows.h"
 
-namespace scenegen {
+namespace picture_encoders {
 
 namespace {
 
@@ -24,8 +23,8 @@ constexpr std::uint32_t kPixelsPerMetre = 2835;  // 72 dots per inch
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_bmp(const Image& image, const BmpOptions& options) {
-    detail::check_image(image);
+Bytes encode_bmp(const PixelRows& image, const BmpOptions& options) {
+    detail::check_pixels(image);
     // Rows of 3-byte pixels, each padded to a multiple of 4 bytes.
     const std::uint64_t row_bytes = (static_cast<std::uint64_t>(image.width_px) * 3 + 3) / 4 * 4;
     const std::uint64_t pixel_bytes = row_bytes * static_cast<std::uint64_t>(image.height_px);
@@ -68,4 +67,4 @@ std::vector<std::uint8_t> encode_bmp(const Image& image, const BmpOptions& optio
     return out;
 }
 
-}  // namespace scenegen
+}  // namespace picture_encoders

@@ -1,4 +1,4 @@
-// Reduces an RGB(A) image to a palette of at most 256 colours for GIF: median cut over a
+// Reduces RGB(A) pixels to a palette of at most 256 colours for GIF: median cut over a
 // 15-bit colour histogram, then Floyd-Steinberg dithering so gradients stay smooth.
 #pragma once
 
@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "tools/scenegen/scenegen.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
-namespace scenegen::detail {
+namespace picture_encoders::detail {
 
 struct IndexedImage {
     std::vector<std::array<std::uint8_t, 3>> palette;  // at most max_colours entries
@@ -19,6 +19,6 @@ struct IndexedImage {
 
 // max_colours is 2..256. Pixels with alpha below 128 map to a palette entry of their own,
 // which is then one of the max_colours.
-IndexedImage quantise(const Image& image, int max_colours);
+IndexedImage quantise(const PixelRows& image, int max_colours);
 
-}  // namespace scenegen::detail
+}  // namespace picture_encoders::detail

@@ -3,13 +3,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "tools/scenegen/private/image_check.h"
-#include "tools/scenegen/scenegen.h"
+#include "tools/picture_encoders/private/pixel_rows.h"
 
-namespace scenegen {
+namespace picture_encoders {
 
-std::vector<std::uint8_t> encode_webp(const Image& image, const WebpOptions& options) {
-    detail::check_image(image);
+Bytes encode_webp(const PixelRows& image, const WebpOptions& options) {
+    detail::check_pixels(image);
     if (image.width_px > WEBP_MAX_DIMENSION || image.height_px > WEBP_MAX_DIMENSION) {
         throw std::invalid_argument("image too large for WebP");
     }
@@ -34,4 +33,4 @@ std::vector<std::uint8_t> encode_webp(const Image& image, const WebpOptions& opt
     return {buffer.get(), buffer.get() + size};
 }
 
-}  // namespace scenegen
+}  // namespace picture_encoders

@@ -1,39 +1,22 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "tools/scenegen/private/image_check.h"
-#include "tools/scenegen/scenegen.h"
+#include "tools/picture_encoders/picture_encoders.h"
 
-namespace scenegen {
+namespace picture_encoders {
 
-namespace detail {
-
-void check_image(const Image& image) {
-    if (image.width_px < 1 || image.height_px < 1) {
-        throw std::invalid_argument("image has no pixels");
-    }
-    if (image.channels != 3 && image.channels != 4) {
-        throw std::invalid_argument("image must have 3 or 4 channels");
-    }
-    if (image.pixels.size() != image.stride_bytes() * static_cast<std::size_t>(image.height_px)) {
-        throw std::invalid_argument("image pixel buffer does not match its size");
-    }
-}
-
-}  // namespace detail
-
-std::vector<std::uint8_t> encode(const Image& image, Format format) {
+Bytes encode(const PixelRows& pixels, Format format) {
     switch (format) {
         case Format::jpeg:
-            return encode_jpeg(image);
+            return encode_jpeg(pixels, {.quality = 85, .subsample = true});
         case Format::png:
-            return encode_png(image);
+            return encode_png(pixels);
         case Format::gif:
-            return encode_gif(image);
+            return encode_gif(pixels);
         case Format::bmp:
-            return encode_bmp(image);
+            return encode_bmp(pixels);
         case Format::webp:
-            return encode_webp(image);
+            return encode_webp(pixels);
     }
     throw std::invalid_argument("unknown format");
 }
@@ -64,4 +47,4 @@ void write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
     }
 }
 
-}  // namespace scenegen
+}  // namespace picture_encoders
