@@ -257,7 +257,7 @@ std::vector<std::string> entry_names(const std::string& list) {
 // without a word.
 TEST(ListToolMake, SubFoldersAreCountedOrTakenWithRecursive) {
     ScratchFolder folder;
-    const std::string jpeg = picture(scenegen::Format::jpeg, 11);
+    const std::string jpeg = picture(picture_encoders::Format::jpeg, 11);
     for (const char* name : {"b.jpg", "day10/a.jpg", "day2/b.jpg", "day2/a.jpg",
                              "day2/deeper/c.jpg", "a.jpg", "empty/notes.txt"}) {
         folder.write(name, jpeg);
@@ -320,7 +320,7 @@ TEST(ListToolMake, NothingToListOrNoPlaceForTheListWritesNothing) {
         ScratchFolder folder;
         std::filesystem::create_directories(folder.path() / "show");
         for (const std::string& file : c.files) {
-            folder.write(file, file.ends_with(".jpg") ? picture(scenegen::Format::jpeg, 1)
+            folder.write(file, file.ends_with(".jpg") ? picture(picture_encoders::Format::jpeg, 1)
                                                       : std::string("text\n"));
         }
         const auto made = run_list_tool(c.args, folder.path());
@@ -333,7 +333,7 @@ TEST(ListToolMake, NothingToListOrNoPlaceForTheListWritesNothing) {
 // Options are also taken as --name=value, and "--" ends them, so a folder may start with "-".
 TEST(ListToolMake, OptionsWithEqualsAndEndOfOptions) {
     ScratchFolder folder;
-    folder.write("-show/a.jpg", picture(scenegen::Format::jpeg, 12));
+    folder.write("-show/a.jpg", picture(picture_encoders::Format::jpeg, 12));
     const auto made = run_list_tool(
         {"make", "--title=Dash Show", "--output=-show/list.ini", "--", "-show"}, folder.path());
     ASSERT_EQ(made.exit_code, 0) << made.err;
@@ -354,7 +354,7 @@ TEST(ListToolMake, OptionsWithEqualsAndEndOfOptions) {
 // run that was killed left there is removed by the next.
 TEST(ListToolMake, LeftoversOfAKilledRunAreRemoved) {
     ScratchFolder folder;
-    folder.write("a.jpg", picture(scenegen::Format::jpeg, 13));
+    folder.write("a.jpg", picture(picture_encoders::Format::jpeg, 13));
     const pid_t child = ::fork();
     if (child == 0) {
         ::_exit(0);
@@ -375,7 +375,7 @@ TEST(ListToolMake, LeftoversOfAKilledRunAreRemoved) {
 
 TEST(ListToolMake, AReplacedListKeepsItsPermissionBits) {
     ScratchFolder folder;
-    folder.write("a.jpg", picture(scenegen::Format::jpeg, 14));
+    folder.write("a.jpg", picture(picture_encoders::Format::jpeg, 14));
     const std::filesystem::path list = folder.write("Vistarelle.INI", "old\r\n");
     ASSERT_EQ(::chmod(list.c_str(), 0640), 0);
     const auto made = run_list_tool({"make", "--force", "."}, folder.path());
