@@ -16,10 +16,9 @@ void choose_window_pixels(std::string_view driver) {
     sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, driver == "x11" ? "0" : "1");
 }
 
-SDL_Surface* prepare_window_pixels(SDL_Window* window, std::string_view driver) {
+void prepare_window_pixels(SDL_Window* window, std::string_view driver) {
     sdl().ClearError();
-    SDL_Surface* const pixels = sdl().GetWindowSurface(window);
-    if (pixels == nullptr) {
+    if (sdl().GetWindowSurface(window) == nullptr) {
         throw WindowUnavailable("cannot draw into the window (" +
                                 sdl_error("the video driver \"" + std::string(driver) +
                                           "\" gives the window no pixels to draw into") +
@@ -30,9 +29,12 @@ SDL_Surface* prepare_window_pixels(SDL_Window* window, std::string_view driver) 
     // the program's thread could never make the context its own, every frame would fail, and
     // a desktop that is never given a frame never shows the window. So it is let go here.
     if (sdl().GL_GetCurrentContext() != nullptr) {
-        sdl().GL_MakeCurrent(window, nullptr);
+        sdl().ClearError();
+        if (sdl().GL_MakeCurrent(window, nullptr) != 0) {
+            throw WindowUnavailable("cannot hand the window's drawing over to the program (" +
+                                    sdl_error("no reason given") + ")");
+        }
     }
-    return pixels;
 }
 
 }  // namespace plat::host

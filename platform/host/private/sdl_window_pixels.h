@@ -12,9 +12,9 @@ namespace plat::host {
 // the first window's pixels are asked for.
 void choose_window_pixels(std::string_view driver);
 
-// The window's pixels, asked for on the thread that opened `window`, left ready for the
-// program's thread to draw into and present. Throws WindowUnavailable with SDL's reason, or
-// one of ours when SDL gives none.
-SDL_Surface* prepare_window_pixels(SDL_Window* window, std::string_view driver);
+// Asks for the window's pixels on the thread that opened `window` (on `driver`), and leaves them
+// ready for another thread, the program's, to draw into and present. Throws WindowUnavailable
+// with SDL's reason, or one of ours when SDL gives none.
+void prepare_window_pixels(SDL_Window* window, std::string_view driver);
 
 }  // namespace plat::host
