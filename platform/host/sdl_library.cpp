@@ -43,4 +43,9 @@ const SdlLibrary& sdl() {
     return g_library;
 }
 
+std::string sdl_error(const std::string& if_silent) {
+    const char* text = g_library.GetError();
+    return text != nullptr && *text != '\0' ? text : if_silent;
+}
+
 }  // namespace plat::host

@@ -14,6 +14,7 @@
 #include "platform/host/private/screen_placement.h"
 #include "platform/host/private/sdl_keys.h"
 #include "platform/host/private/sdl_library.h"
+#include "platform/host/private/sdl_window_pixels.h"
 #include "platform/window/system.h"
 
 namespace plat::host {
@@ -22,13 +23,13 @@ namespace {
 constexpr int kWidthPx = plat::gdi::kScreenWidthPx;
 constexpr int kHeightPx = plat::gdi::kScreenHeightPx;
 
-std::string sdl_error() {
-    const char* text = sdl().GetError();
-    return text != nullptr && *text != '\0' ? text : "no reason given";
+WindowUnavailable unavailable(const std::string& what) {
+    return WindowUnavailable(what + " (" + sdl_error("no reason given") + ")");
 }
 
-WindowUnavailable unavailable(const std::string& what) {
-    return WindowUnavailable(what + " (" + sdl_error() + ")");
+std::string current_driver() {
+    const char* driver = sdl().GetCurrentVideoDriver();
+    return driver != nullptr ? driver : "";
 }
 
 struct WindowDeleter {
@@ -83,11 +84,13 @@ public:
         std::string failures;
         for (const Display& display : displays) {
             sdl().SetHint(SDL_HINT_VIDEODRIVER, display.driver);
+            sdl().ClearError();
             if (sdl().InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                choose_window_pixels(display.driver);
                 return;
             }
             failures += (failures.empty() ? "cannot open " : "; nor ") + display.description +
-                        " (" + sdl_error() + ")";
+                        " (" + sdl_error("no reason given") + ")";
         }
         throw WindowUnavailable(failures);
     }
@@ -101,15 +104,17 @@ private:
             throw WindowUnavailable("the video driver \"" + chosen +
                                     "\" named by SDL_VIDEODRIVER shows nothing");
         }
+        sdl().ClearError();
         if (sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
             throw unavailable("cannot start the video driver \"" + chosen +
                               "\" named by SDL_VIDEODRIVER");
         }
-        const char* driver = sdl().GetCurrentVideoDriver();
-        if (driver == nullptr || shows_nothing(driver)) {
+        const std::string driver = current_driver();
+        if (driver.empty() || shows_nothing(driver)) {
             sdl().QuitSubSystem(SDL_INIT_VIDEO);
             throw WindowUnavailable("the video driver SDL_VIDEODRIVER names shows nothing");
         }
+        choose_window_pixels(driver);
     }
 };
 
@@ -122,6 +127,7 @@ public:
         if (options.fullscreen) {
             flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         }
+        sdl().ClearError();
         window_.reset(sdl().CreateWindow("Vistarelle", SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, kWidthPx * scale,
                                          kHeightPx * scale, flags));
@@ -129,17 +135,17 @@ public:
             throw unavailable("cannot open a window");
         }
         sdl().SetWindowMinimumSize(window_.get(), kWidthPx, kHeightPx);
-        if (surface() == nullptr) {
-            throw unavailable("cannot draw into the window");
-        }
+        prepare_window_pixels(window_.get(), current_driver());
     }
     ~SdlWindow() { sdl().EnableScreenSaver(); }
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Window* get() const { return window_.get(); }
-    // The window's own pixels, kept by the desktop's drawing library; no renderer, so no GL
-    // and no rasteriser for a screen this small. Null when the window cannot give them.
+    // The window's own pixels, kept by the desktop's drawing library: no renderer of ours, so
+    // nothing to rasterise for a screen this small (SDL keeps them in a texture of its own
+    // where the desktop has no other way, see choose_window_pixels). Null when the window
+    // cannot give them.
     SDL_Surface* surface() const { return sdl().GetWindowSurface(window_.get()); }
 
 private:
@@ -311,8 +317,6 @@ std::unique_ptr<DesktopWindow> open_sdl_window(const SdlOptions& options) {
     if (const char* why = nullptr; !load_sdl_library(why)) {
         throw WindowUnavailable(std::string("cannot load the window library (") + why + ")");
     }
-    // The window's own pixels go to the desktop directly, never through a GL texture.
-    sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The screen saver is free from the start; it is held off only while the program plays.
     sdl().SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     return std::make_unique<SdlDesktopWindow>(options);

@@ -6,9 +6,12 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace plat::host {
 
 #define VISTARELLE_SDL_FUNCTIONS(X)   \
+    X(ClearError)                     \
     X(CreateRGBSurfaceWithFormatFrom) \
     X(CreateWindow)                   \
     X(DestroyWindow)                  \
@@ -20,6 +23,8 @@ namespace plat::host {
     X(GetError)                       \
     X(GetWindowFlags)                 \
     X(GetWindowSurface)               \
+    X(GL_GetCurrentContext)           \
+    X(GL_MakeCurrent)                 \
     X(InitSubSystem)                  \
     X(MapRGB)                         \
     X(PollEvent)                      \
@@ -48,5 +53,10 @@ bool load_sdl_library(const char*& why);
 
 // The loaded functions; only after load_sdl_library succeeded.
 const SdlLibrary& sdl();
+
+// What SDL said about its last failure, or `if_silent` when it said nothing. SDL keeps the
+// text of its last failure until another replaces it, so callers clear it (ClearError) before
+// the call whose failure they explain.
+std::string sdl_error(const std::string& if_silent);
 
 }  // namespace plat::host
