@@ -3,7 +3,8 @@
 # builds, then either plays the sample show (`./build.sh run`, the default) or runs the whole test
 # suite (`./build.sh test`). CI adds the threaded tests under ThreadSanitizer (`./build.sh tsan`),
 # clang-tidy (`./build.sh tidy`) and two checking builds, each in a folder of its own:
-# `./build.sh clang-release` and `./build.sh sanitize`.
+# `./build.sh release` (g++, and the Debian package checked by lintian) and `./build.sh sanitize`
+# (clang++).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,10 +19,15 @@ packages=(
     libfreetype-dev libfontconfig-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+# What making the Debian package and checking it needs besides (dpkg-dev comes with
+# build-essential).
+packaging_packages=(file lintian)
 
+# Installs whichever of the packages above, and of the ones named, are missing.
+#   install_missing [PACKAGE...]
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "${packages[@]}" "$@"; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
             missing+=("$p")
         fi
@@ -35,11 +41,30 @@ install_missing() {
         "${missing[@]}"
 }
 
+# A folder configured before with another compiler than the one asked for starts afresh: CMake
+# would throw its cache away by itself, and the options given with it (the build type, the
+# sanitizers) too.
+#   forget_other_compiler DIR [CMAKE_ARGUMENT...]
+forget_other_compiler() {
+    local dir=$1
+    shift
+    local argument wanted="" cached=""
+    for argument in "$@"; do
+        [[ $argument == -DCMAKE_CXX_COMPILER=* ]] && wanted=$(command -v "${argument#*=}")
+    done
+    [[ -n $wanted && -f $dir/CMakeCache.txt ]] || return 0
+    cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")
+    if [[ $cached != "$wanted" ]]; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
+}
+
 # Configures a build folder (the developers' build unless told otherwise).
 #   configure_only DIR [CMAKE_ARGUMENT...]
 configure_only() {
     local dir=$1
     shift
+    forget_other_compiler "$dir" "$@"
     # A developer's compiler cache, when there is one, makes rebuilds of other checkouts cheap.
     local launcher=()
     if command -v ccache >/dev/null; then
@@ -68,17 +93,25 @@ case "$action" in
         cd "$build_dir"
         exec ctest --output-on-failure -j "$(nproc)"
         ;;
-    clang-release)
-        # What a distribution's build with clang++ meets: every target in Release, built (not
-        # run), with warnings as errors so that CI notices a new one.
-        install_missing
-        configure_and_build "$build_dir-clang-release" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DVISTARELLE_WERROR=ON \
+    release)
+        # What a distribution's build meets: every target with g++ in Release, as Debian builds
+        # its packages, built (not run) with warnings as errors so that CI notices a new one.
+        # Then the Debian package the README tells a packager to make, which lintian must
+        # accept without an error or a warning.
+        install_missing "${packaging_packages[@]}"
+        release_dir=$build_dir-release
+        configure_and_build "$release_dir" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_CXX_COMPILER=g++ -DCMAKE_C_COMPILER=gcc -DVISTARELLE_WERROR=ON \
             -DVISTARELLE_FUZZ_TESTS=OFF
+        cd "$release_dir"
+        rm -f vistarelle_*.deb
+        cpack -G DEB >/dev/null
+        exec lintian --fail-on error,warning vistarelle_*.deb
         ;;
     sanitize)
         # The test suite (without the benchmarks and the fuzz targets, which have their own
-        # sanitized build) under AddressSanitizer and UndefinedBehaviorSanitizer.
+        # sanitized build) under AddressSanitizer and UndefinedBehaviorSanitizer, built with
+        # clang++ so that the other compiler's warnings are errors in CI too.
         # The build runs sanitized programs too (the fuzz seed writer, the test listing).
         install_missing
         # The list of suppressions used and the printf checks' note about a library's format
@@ -86,7 +119,8 @@ case "$action" in
         export LSAN_OPTIONS=suppressions=$here/cmake/lsan.supp:print_suppressions=0
         export ASAN_OPTIONS=check_printf=0
         export UBSAN_OPTIONS=print_stacktrace=1
-        configure_and_build "$build_dir-sanitize" -DVISTARELLE_SANITIZE=address,undefined \
+        configure_and_build "$build_dir-sanitize" -DCMAKE_CXX_COMPILER=clang++ \
+            -DCMAKE_C_COMPILER=clang -DVISTARELLE_SANITIZE=address,undefined \
             -DVISTARELLE_BENCHMARKS=OFF -DVISTARELLE_FUZZ_TESTS=OFF
         cd "$build_dir-sanitize"
         exec ctest --output-on-failure -j "$(nproc)"
@@ -119,7 +153,7 @@ case "$action" in
             "^$here/(app|platform|res|settings|slidelist|tools|viewer)/"
         ;;
     *)
-        echo "usage: $0 [run|test|clang-release|sanitize|tsan|tidy]" >&2
+        echo "usage: $0 [run|test|release|sanitize|tsan|tidy]" >&2
         exit 2
         ;;
 esac

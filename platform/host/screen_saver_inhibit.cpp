@@ -41,7 +41,7 @@ bool find(void* library, const char* name, F& function) {
 
 const Bus* bus() {
     static const Bus* const loaded = []() -> const Bus* {
-        void* library = dlopen("libdbus-1.so.3", RTLD_LAZY | RTLD_LOCAL);
+        void* library = dlopen(VISTARELLE_DBUS_SONAME, RTLD_LAZY | RTLD_LOCAL);
         if (library == nullptr) {
             return nullptr;
         }

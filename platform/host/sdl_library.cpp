@@ -5,7 +5,8 @@
 namespace plat::host {
 namespace {
 
-constexpr const char* kLibraryName = "libSDL2-2.0.so.0";
+// The build names the library it was built against, e.g. libSDL2-2.0.so.0.
+constexpr const char* kLibraryName = VISTARELLE_SDL_SONAME;
 
 SdlLibrary g_library;
 bool g_loaded = false;
@@ -27,9 +28,7 @@ bool load_sdl_library(const char*& why) {
 #define VISTARELLE_SDL_FIND(name)                                                       \
     loaded.name = reinterpret_cast<decltype(loaded.name)>(dlsym(handle, "SDL_" #name)); \
     if (loaded.name == nullptr) {                                                       \
-        why = "SDL_" #name                                                              \
-              " is missing from "                                                       \
-              "libSDL2-2.0.so.0";                                                       \
+        why = "SDL_" #name " is missing from " VISTARELLE_SDL_SONAME;                   \
         return false;                                                                   \
     }
     VISTARELLE_SDL_FUNCTIONS(VISTARELLE_SDL_FIND)

@@ -4,6 +4,7 @@
 set -euo pipefail
 
 build=$1
+version=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/usr
@@ -21,8 +22,9 @@ show=$prefix/share/vistarelle/sample-show
 for file in bin/vistarelle bin/vistarelle-sim bin/vistarelle-list \
     share/vistarelle/sample-show/Vistarelle.INI share/applications/vistarelle.desktop \
     share/icons/hicolor/16x16/apps/vistarelle.png share/icons/hicolor/48x48/apps/vistarelle.png \
-    share/icons/hicolor/256x256/apps/vistarelle.png share/man/man1/vistarelle.1 \
-    share/man/man1/vistarelle-sim.1 share/man/man1/vistarelle-list.1; do
+    share/icons/hicolor/256x256/apps/vistarelle.png share/man/man1/vistarelle.1.gz \
+    share/man/man1/vistarelle-sim.1.gz share/man/man1/vistarelle-list.1.gz \
+    share/doc/vistarelle/copyright share/doc/vistarelle/changelog.Debian.gz; do
     [[ -e $prefix/$file ]] || fail "$file is not installed"
 done
 
@@ -45,9 +47,10 @@ echo dump | "$prefix/bin/vistarelle-sim" >"$work/sim.out" || fail "vistarelle-si
 grep -q '"caption":"Harbour Walk","slides":6' "$work/sim.out" ||
     fail "vistarelle-sim did not play the installed show: $(cat "$work/sim.out")"
 
-# Every installed program answers --version.
-for program in vistarelle vistarelle-sim; do
-    "$prefix/bin/$program" --version | grep -q "^$program [0-9]" || fail "$program --version"
+# Every installed program answers --version with the build's version.
+for program in vistarelle vistarelle-sim vistarelle-list; do
+    answer=$("$prefix/bin/$program" --version) || fail "$program --version exited with $?"
+    [[ $answer == "$program $version" ]] || fail "$program --version says: $answer"
 done
 
 if command -v desktop-file-validate >/dev/null; then
@@ -56,7 +59,8 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v man >/dev/null; then
     for page in vistarelle vistarelle-sim vistarelle-list; do
-        warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 >/dev/null)
+        installed=$prefix/share/man/man1/$page.1.gz
+        warnings=$(MANWIDTH=80 man --warnings -l "$installed" 2>&1 >/dev/null)
         [[ -z $warnings ]] || fail "$page.1: $warnings"
     done
 fi
