@@ -303,6 +303,10 @@ const std::string& desktop_startup_id() {
 // races with no reader of it.
 void prepare_environment_for_sdl() {
     setenv("XCOMPOSEFILE", "/dev/null", 0);  // NOLINT(concurrency-mt-unsafe): no other thread
+    // On Wayland the keyboard library reads that empty table as a broken one and says so on
+    // standard error whenever a keyboard appears; its own switch keeps all but fatal news off.
+    // A person who sets the switch to see more keeps their setting.
+    setenv("XKB_LOG_LEVEL", "critical", 0);  // NOLINT(concurrency-mt-unsafe): no other thread
     // The launcher's startup identifier belongs to this window alone: a program started from
     // here (or this one started anew without a window) must not end the launcher's wait.
     if (const std::string id = environment("DESKTOP_STARTUP_ID"); !id.empty()) {
