@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <random>
 #include <string>
@@ -475,13 +476,18 @@ int main(int argc, char** argv) {
     }
     bool large = false;
     std::string only;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--large") == 0) {
+    const std::vector<vistarelle::cli::Word> words =
+        vistarelle::cli::words(argc, argv, {"--only", "--sim"});
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i].is("--large")) {
             large = true;
-        } else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
-            only = argv[++i];
-        } else if (std::strcmp(argv[i], "--sim") == 0 && i + 1 < argc) {
-            g_simulator = argv[++i];
+        } else if (words[i].is("--only") && i + 1 < words.size()) {
+            only = words[++i].text;
+        } else if (words[i].is("--sim") && i + 1 < words.size()) {
+            g_simulator = words[++i].text.c_str();  // the words last as long as main
+        } else {
+            return vistarelle::cli::usage_error(std::cerr, about,
+                                                "unknown argument " + words[i].text);
         }
     }
     const Launcher launcher;

@@ -88,11 +88,7 @@ public:
     explicit Progress(std::size_t total) : total_(total), shown_(::isatty(STDERR_FILENO) != 0) {}
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
-    ~Progress() {
-        if (shown_ && drawn_) {
-            std::fprintf(stderr, "\r\033[K");
-        }
-    }
+    ~Progress() { clear(); }
     void step(std::size_t done) {
         if (shown_ && (done % 16 == 0 || done == total_)) {
             std::fprintf(stderr, "\rChecking pictures: %zu of %zu\033[K", done, total_);
